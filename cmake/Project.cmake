@@ -1,0 +1,44 @@
+# Shared compile settings for every library, program and test of the project.
+
+add_library(ostrelind_options INTERFACE)
+target_compile_options(ostrelind_options INTERFACE -Wall -Wextra)
+if(OSTRELIND_WERROR)
+    target_compile_options(ostrelind_options INTERFACE -Werror)
+endif()
+target_include_directories(ostrelind_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(OSTRELIND_SANITIZE OR OSTRELIND_FUZZ)
+    set(sanitizers address,undefined)
+    add_compile_options(-fsanitize=${sanitizers} -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=${sanitizers})
+endif()
+if(OSTRELIND_FUZZ)
+    # Instrument everything for coverage; only the fuzz targets link libFuzzer's main.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# ostrelind_library(name [DEPS ...]): one static library from the .cpp files of the folder.
+function(ostrelind_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_link_libraries(${name} PUBLIC ostrelind_options ${ARG_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ostrelind_options ${ARG_DEPS})
+    endif()
+endfunction()
+
+# ostrelind_programs(DEPS ...): one program per .cpp file of the folder, named after the file.
+function(ostrelind_programs)
+    cmake_parse_arguments(ARG "" "SUFFIX" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*${ARG_SUFFIX}.cpp)
+    foreach(source ${sources})
+        get_filename_component(program ${source} NAME_WE)
+        add_executable(${program} ${source})
+        target_link_libraries(${program} PRIVATE ostrelind_options ${ARG_DEPS})
+    endforeach()
+endfunction()

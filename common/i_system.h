@@ -1,0 +1,17 @@
+// Fatal errors and checked reallocation.
+#pragma once
+
+#include <cstddef>
+
+#if defined(__GNUC__)
+#define OST_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
+#define OST_PRINTF(fmt, args)
+#endif
+
+// Prints the message and a blank line on standard error, shows it in a message box unless
+// "-nogui" was given, shuts SDL down and exits with status -1.
+[[noreturn]] void I_Error(const char* format, ...) OST_PRINTF(1, 2);
+
+// realloc that never returns a null block for a non-zero size.
+void* I_Realloc(void* block, std::size_t size);

@@ -1,0 +1,41 @@
+// The program's own copy of the command line, response files and dropped ("loose") files.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Fills the list with copies of the process arguments (argument 0 is the program path).
+void M_SetArgs(int count, char** arguments);
+
+int M_ArgCount();
+// Argument i (0 <= i < M_ArgCount()).
+const char* M_Arg(int i);
+const std::vector<std::string>& M_Args();
+
+// First i with 1 <= i < count - n whose argument equals name ignoring case; 0 when absent.
+int M_FindArgWithValues(const char* name, int n);
+int M_FindArg(const char* name);
+int M_HasArg(const char* name);
+
+// Argument 0 after its last slash or backslash; points into the list.
+const char* M_ProgramBaseName();
+
+// Start-up rewriting, called once each, in this order. The loose-file step needs to know the
+// names of the game data files; the caller hands over the test.
+using IwadNameTest = bool (*)(const char* file_name);
+void M_CollectLooseFiles(IwadNameTest is_iwad_name);
+void M_ExpandResponseFiles();
+void M_RecordProgramDir();
+
+// Directory of argument 0 followed by the separator ("./" when it has none).
+const std::string& M_ProgramDir();
+
+// Replaces argument `position` by the arguments read from the file at `path`.
+void M_InsertResponseFile(int position, const char* path);
+
+// The response-file splitter over memory. Stores at most `capacity` arguments after those
+// already in `out`.
+enum class ResponseSplit { OK, UNCLOSED_QUOTE, TOO_MANY };
+ResponseSplit M_SplitResponseText(std::string_view text, std::vector<std::string>& out,
+                                  std::size_t capacity);

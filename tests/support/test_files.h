@@ -1,0 +1,45 @@
+// Temporary directories and small file helpers for tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace ost_test {
+
+// A fresh directory under the system's temporary directory, removed with everything in it
+// when the object goes away.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // path() / name as a string.
+    std::string File(std::string_view name) const;
+    // Writes bytes to path() / name (creating parent directories) and returns the full path.
+    std::string Write(std::string_view name, std::string_view bytes) const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+
+// Sets (or with a null value unsets) an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    std::string name_;
+    std::string old_;
+    bool had_old_;
+};
+
+} // namespace ost_test
