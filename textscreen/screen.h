@@ -1,0 +1,56 @@
+// The SDL back end: the window, the 80 x 25 cell buffer, fonts, palette and input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+union SDL_Event;
+
+inline constexpr int TS_SCREEN_W = 80;
+inline constexpr int TS_SCREEN_H = 25;
+
+enum TsInputMode : int {
+    TS_KEYS_TRANSLATED = 0,
+    TS_KEYS_PHYSICAL = 1,
+    TS_KEYS_TEXT = 2,
+};
+
+enum TsHeldModifier : int {
+    TS_HELD_SHIFT = 0,
+    TS_HELD_CTRL = 1,
+    TS_HELD_ALT = 2,
+};
+
+// 1 on success, 0 when the video subsystem, window or renderer cannot be had.
+int TS_OpenScreen();
+void TS_CloseScreen();
+
+// 4000 bytes: 25 rows of 80 cells, each a code page 437 byte then an attribute byte.
+std::uint8_t* TS_CellBuffer();
+
+void TS_PresentArea(int x, int y, int w, int h);
+void TS_PresentScreen();
+
+void TS_SetPaletteEntry(int index, int red, int green, int blue);
+void TS_ApplyWindowTitle(const char* text);
+// Gives the window an icon from width x height RGBA pixels in the memory order of the icon data.
+void TS_SetWindowIcon(const std::uint8_t* pixels, int width, int height);
+
+// Next key code, 0 (the mouse moved to another cell, or a key without a code), or -1 when no
+// event is pending.
+int TS_ReadKey();
+// Waits for an event, at most timeout ms (0: no limit), waking for blink phase changes.
+void TS_WaitForInput(int timeout);
+
+void TS_KeyName(int key, char* buffer, std::size_t size);
+int TS_ModifierHeld(int which);
+void TS_PointerCell(int* column, int* row);
+void TS_SelectInputMode(TsInputMode mode);
+TsInputMode TS_CurrentInputMode();
+
+// The hook sees every platform event first; non-zero means it consumed the event.
+using TsEventHook = int (*)(SDL_Event* event, void* user_data);
+void TS_SetEventHook(TsEventHook hook, void* user_data);
+
+void TS_CopyBounded(char* destination, const char* source, std::size_t size);
+int TS_KeyFromScancode(int scancode);
