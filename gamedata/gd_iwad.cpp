@@ -1,0 +1,253 @@
+#include "gamedata/gd_iwad.h"
+
+#include <string_view>
+
+#include "common/m_argv.h"
+#include "common/m_misc.h"
+#include "common/platform.h"
+#include "gamedata/gd_text.h"
+
+namespace {
+
+struct RegistryValue {
+    const char* key_path;
+    const char* value_name;
+};
+
+// The retail Windows 95 editions; their uninstall command names the install directory.
+constexpr RegistryValue kUninstallValues[] = {
+    {"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+     "Ultimate Doom for Windows 95",
+     "UninstallString"},
+    {"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+     "Doom II for Windows 95",
+     "UninstallString"},
+    {"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+     "Final Doom for Windows 95",
+     "UninstallString"},
+    {"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+     "Doom Shareware for Windows 95",
+     "UninstallString"},
+};
+constexpr std::string_view kUninstallMarker = "\\uninstl.exe /S ";
+
+// The Collector's Edition and the GOG store's games.
+constexpr RegistryValue kInstallPathValues[] = {
+    {"Software\\Wow6432Node\\Activision\\DOOM Collector's Edition\\v1.0", "INSTALLPATH"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1435848814", "PATH"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1135892318", "PATH"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1435848742", "PATH"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1435827232", "PATH"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1432899949", "PATH"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1290366318", "PATH"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1247951670", "PATH"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1983497091", "PATH"},
+};
+constexpr const char* kInstallSubdirs[] = {
+    ".", "Doom2", "Final Doom", "Ultimate Doom", "Plutonia", "TNT", "base/wads",
+};
+
+constexpr const char* kSteamSubpaths[] = {
+    "steamapps/common/doom 2/base",
+    "steamapps/common/doom 2/finaldoombase",
+    "steamapps/common/final doom/base",
+    "steamapps/common/ultimate doom/base",
+    "steamapps/common/heretic shadow of the serpent riders/base",
+    "steamapps/common/hexen/base",
+    "steamapps/common/hexen deathkings of the dark citadel/base",
+    "steamapps/common/DOOM 3 BFG Edition/base/wads",
+    "steamapps/common/Strife",
+};
+constexpr const char kBfgInstruments[] =
+    "steamapps/common/DOOM 3 BFG Edition/base/classicmusic/instruments";
+
+static_assert(std::size(kUninstallValues) == 4);
+static_assert(std::size(kInstallPathValues) == 9);
+static_assert(std::size(kInstallSubdirs) == 7);
+static_assert(std::size(kSteamSubpaths) == 9);
+
+std::vector<std::string> search_dirs;
+bool search_dirs_built = false;
+
+// Past the limit further directories are left out without a word.
+void AddSearchDir(std::string dir) {
+    if (search_dirs.size() < GD_MAX_SEARCH_DIRS) {
+        search_dirs.push_back(std::move(dir));
+    }
+}
+
+std::string InDir(std::string_view dir, std::string_view name) {
+    return M_StringJoin(dir, OST_DIR_SEPARATOR_S, name);
+}
+
+// The base directories of the data-directory convention accept only absolute paths; a
+// relative one would search wherever the program happens to run.
+bool IsAbsolute(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
+
+void AddDoomWadPath(std::string_view value) {
+    // Empty pieces count too: each stands for a directory of its own.
+    for (;;) {
+        std::size_t colon = value.find(':');
+        AddSearchDir(std::string(value.substr(0, colon)));
+        if (colon == std::string_view::npos) {
+            return;
+        }
+        value.remove_prefix(colon + 1);
+    }
+}
+
+void AddRegistryDirs() {
+    for (const RegistryValue& entry : kUninstallValues) {
+        std::optional<std::string> text =
+            GD_ReadRegistryString(RegistryRoot::LOCAL_MACHINE, entry.key_path, entry.value_name);
+        if (!text) {
+            continue;
+        }
+        std::size_t marker = text->find(kUninstallMarker);
+        if (marker != std::string::npos) {
+            AddSearchDir(text->substr(marker + kUninstallMarker.size()));
+        }
+    }
+    for (const RegistryValue& entry : kInstallPathValues) {
+        std::optional<std::string> path =
+            GD_ReadRegistryString(RegistryRoot::LOCAL_MACHINE, entry.key_path, entry.value_name);
+        if (!path) {
+            continue;
+        }
+        for (const char* subdir : kInstallSubdirs) {
+            AddSearchDir(InDir(*path, subdir));
+        }
+    }
+}
+
+void AddSteamDirs() {
+    std::optional<std::string> steam = PL_SteamInstallPath();
+    if (!steam) {
+        return;
+    }
+    for (const char* subpath : kSteamSubpaths) {
+        AddSearchDir(InDir(*steam, subpath));
+    }
+}
+
+// Where distributions and users put game data: the user's data directory first, then the
+// system's.
+void AddDataDirs() {
+    const char* data_home = M_EnvValue("XDG_DATA_HOME");
+    const char* home = M_EnvValue("HOME");
+    if (IsAbsolute(data_home)) {
+        AddSearchDir(InDir(data_home, "games/doom"));
+    } else if (IsAbsolute(home)) {
+        AddSearchDir(InDir(home, ".local/share/games/doom"));
+    }
+
+    const char* data_dirs = M_EnvValue("XDG_DATA_DIRS");
+    std::string_view dirs =
+        data_dirs != nullptr && data_dirs[0] != '\0' ? data_dirs : "/usr/local/share:/usr/share";
+    for (;;) {
+        std::size_t colon = dirs.find(':');
+        std::string dir(dirs.substr(0, colon));
+        if (IsAbsolute(dir.c_str())) {
+            AddSearchDir(InDir(dir, "games/doom"));
+            AddSearchDir(InDir(dir, "doom"));
+        }
+        if (colon == std::string_view::npos) {
+            break;
+        }
+        dirs.remove_prefix(colon + 1);
+    }
+}
+
+void BuildSearchDirs() {
+    if (search_dirs_built) {
+        return;
+    }
+    AddSearchDir(".");
+    if (M_ArgCount() > 0) {
+        AddSearchDir(M_PathDirectory(M_Arg(0)));
+    }
+    if (const char* doomwaddir = M_EnvValue("DOOMWADDIR")) {
+        AddSearchDir(doomwaddir);
+    }
+    if (const char* doomwadpath = M_EnvValue("DOOMWADPATH")) {
+        AddDoomWadPath(doomwadpath);
+    }
+    AddRegistryDirs();
+    AddSteamDirs();
+    AddDataDirs();
+    search_dirs_built = true;
+}
+
+bool HasSeparator(std::string_view path) {
+    return path.find_first_of("/\\") != path.npos;
+}
+
+bool FoundInDir(const std::string& dir, const char* file_name) {
+    // A list entry may name the IWAD file itself, as a DOOMWADPATH piece may.
+    if (HasSeparator(dir) && GD_EqualIgnoringCase(M_PathFileName(dir.c_str()), file_name) &&
+        M_FindFileAnyCase(dir.c_str())) {
+        return true;
+    }
+    return M_FindFileAnyCase(InDir(dir, file_name).c_str()).has_value();
+}
+
+bool FindIwad(const char* file_name) {
+    if (M_FindFileAnyCase(file_name)) {
+        return true;
+    }
+    BuildSearchDirs();
+    for (const std::string& dir : search_dirs) {
+        if (FoundInDir(dir, file_name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<const IwadInfo*> GD_FindIwads(int mission_mask) {
+    std::vector<const IwadInfo*> found;
+    for (const IwadInfo& iwad : GD_IwadTable()) {
+        if ((mission_mask & GD_MissionMask(iwad.mission)) != 0 && FindIwad(iwad.file_name)) {
+            found.push_back(&iwad);
+        }
+    }
+    return found;
+}
+
+std::optional<std::string> GD_ReadRegistryString(RegistryRoot, const char*, const char*) {
+    return std::nullopt;
+}
+
+bool GD_OfferGusPatchPath(std::string* gus_patch_path) {
+    if (gus_patch_path == nullptr || !gus_patch_path->empty()) {
+        return false;
+    }
+    std::optional<std::string> steam = PL_SteamInstallPath();
+    if (!steam) {
+        return false;
+    }
+    std::string candidate = InDir(*steam, kBfgInstruments);
+    if (!M_PathExists(InDir(candidate, "ACBASS.PAT").c_str())) {
+        return false;
+    }
+    *gus_patch_path = std::move(candidate);
+    return true;
+}
+
+const std::vector<std::string>& GD_SearchDirectories() {
+    BuildSearchDirs();
+    return search_dirs;
+}
+
+bool GD_SearchDirectoriesBuilt() {
+    return search_dirs_built;
+}
+
+void GD_ResetSearchDirectoriesForTests() {
+    search_dirs.clear();
+    search_dirs_built = false;
+}

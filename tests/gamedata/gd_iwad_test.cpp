@@ -1,0 +1,369 @@
+#include "gamedata/gd_iwad.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/m_argv.h"
+#include "common/m_misc.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ost_test::ScopedEnv;
+using ost_test::TempDir;
+using Names = std::vector<std::string>;
+
+constexpr int kAllMissions = (1 << GD_MISSION_COUNT) - 1;
+constexpr const char kSteamCommon[] = "home/.local/share/Steam/steamapps/common";
+
+// Runs each search in a tree of its own: the current directory, the program's directory, HOME
+// and the data directories all lie in a temporary directory, and the environment variables
+// that feed the search are cleared, so nothing of this machine's own setup is found.
+class GdIwadTest : public ::testing::Test {
+  protected:
+    GdIwadTest()
+        : home_("HOME", tmp_.File("home").c_str()),
+          data_home_("XDG_DATA_HOME", tmp_.File("xdg-home").c_str()),
+          data_dirs_("XDG_DATA_DIRS", (tmp_.File("sys1") + ":" + tmp_.File("sys2")).c_str()),
+          doomwaddir_("DOOMWADDIR", nullptr), doomwadpath_("DOOMWADPATH", nullptr) {}
+
+    void SetUp() override {
+        fs::create_directories(tmp_.path() / "cwd");
+        fs::create_directories(tmp_.path() / "home");
+        old_cwd_ = fs::current_path();
+        fs::current_path(tmp_.path() / "cwd");
+        std::string program = tmp_.File("bin/ostrelind-setup");
+        char* argv[] = {program.data()};
+        M_SetArgs(1, argv);
+        Rebuild();
+    }
+
+    void TearDown() override {
+        fs::current_path(old_cwd_);
+        Rebuild();
+    }
+
+    // The environment cache and the directory list are both made once per run.
+    static void Rebuild() {
+        M_ResetEnvCache();
+        GD_ResetSearchDirectoriesForTests();
+    }
+
+    std::string Touch(const std::string& relative) const { return tmp_.Write(relative, "IWAD"); }
+
+    static Names Found(int mask) {
+        Names names;
+        for (const IwadInfo* iwad : GD_FindIwads(mask)) {
+            names.push_back(iwad->file_name);
+        }
+        return names;
+    }
+
+    TempDir tmp_;
+    ScopedEnv home_;
+    ScopedEnv data_home_;
+    ScopedEnv data_dirs_;
+    ScopedEnv doomwaddir_;
+    ScopedEnv doomwadpath_;
+    fs::path old_cwd_;
+};
+
+TEST_F(GdIwadTest, CurrentDirectoryNeedsNoList) {
+    Touch("cwd/heretic.wad");
+    Touch("cwd/HERETIC1.WAD");
+    EXPECT_EQ(Found(GD_MissionMask(MISSION_HERETIC)), (Names{"heretic.wad", "heretic1.wad"}));
+    EXPECT_FALSE(GD_SearchDirectoriesBuilt());
+
+    // A miss in the current directory goes on to the list.
+    EXPECT_EQ(Found(GD_MissionMask(MISSION_HEXEN)), Names{});
+    EXPECT_TRUE(GD_SearchDirectoriesBuilt());
+}
+
+TEST_F(GdIwadTest, SpellingsThatDifferInCase) {
+    struct Case {
+        const char* on_disk;
+        bool found;
+    };
+    // The variants tried: as written, lower, upper, upper with a lower extension, capitalised.
+    constexpr Case kCases[] = {
+        {"doom2.wad", true}, {"DOOM2.WAD", true},  {"DOOM2.wad", true},
+        {"Doom2.wad", true}, {"dOOM2.WAD", false}, {"doom2.WAD", false},
+    };
+    ScopedEnv waddir("DOOMWADDIR", tmp_.File("waddir").c_str());
+    for (const Case& c : kCases) {
+        for (const char* dir : {"cwd", "waddir"}) {
+            std::string path = Touch(std::string(dir) + "/" + c.on_disk);
+            Rebuild();
+            EXPECT_EQ(Found(GD_MissionMask(MISSION_DOOM2)), c.found ? Names{"doom2.wad"} : Names{})
+                << dir << "/" << c.on_disk;
+            fs::remove(path);
+        }
+    }
+}
+
+TEST_F(GdIwadTest, ListInSearchOrder) {
+    ScopedEnv waddir("DOOMWADDIR", tmp_.File("waddir").c_str());
+    ScopedEnv path("DOOMWADPATH", (tmp_.File("a") + ":" + tmp_.File("b") + ":").c_str());
+    // Empty and relative data directories are not valid base directories.
+    ScopedEnv dirs("XDG_DATA_DIRS", (tmp_.File("sys1") + "::share:" + tmp_.File("sys2")).c_str());
+    Rebuild();
+    EXPECT_EQ(GD_SearchDirectories(), (Names{
+                                          ".",
+                                          tmp_.File("bin"),
+                                          tmp_.File("waddir"),
+                                          tmp_.File("a"),
+                                          tmp_.File("b"),
+                                          "",
+                                          tmp_.File("xdg-home") + "/games/doom",
+                                          tmp_.File("sys1") + "/games/doom",
+                                          tmp_.File("sys1") + "/doom",
+                                          tmp_.File("sys2") + "/games/doom",
+                                          tmp_.File("sys2") + "/doom",
+                                      }));
+}
+
+TEST_F(GdIwadTest, DoomWadPathPieces) {
+    struct Case {
+        const char* value;
+        Names pieces;
+    };
+    const Case kCases[] = {
+        {"/a:/b:", {"/a", "/b", ""}},
+        {"/a::/b", {"/a", "", "/b"}},
+        {"", {""}},
+        {":", {"", ""}},
+        {"/only", {"/only"}},
+        {"relative/dir", {"relative/dir"}},
+    };
+    for (const Case& c : kCases) {
+        ScopedEnv path("DOOMWADPATH", c.value);
+        Rebuild();
+        const std::vector<std::string>& dirs = GD_SearchDirectories();
+        ASSERT_GE(dirs.size(), 2 + c.pieces.size()) << c.value;
+        EXPECT_EQ(Names(dirs.begin() + 2, dirs.begin() + 2 + c.pieces.size()), c.pieces)
+            << '"' << c.value << '"';
+        EXPECT_EQ(dirs[2 + c.pieces.size()], tmp_.File("xdg-home") + "/games/doom") << c.value;
+    }
+}
+
+TEST_F(GdIwadTest, PieceNamingTheIwadItself) {
+    Touch("store/doom2.wad");
+    ScopedEnv path("DOOMWADPATH",
+                   (tmp_.File("elsewhere") + ":" + tmp_.File("store/DOOM2.WAD")).c_str());
+    Rebuild();
+    // Only the IWAD the piece names counts; the other Doom II files are not in that directory.
+    EXPECT_EQ(Found(GD_MissionMask(MISSION_DOOM2)), Names{"doom2.wad"});
+    EXPECT_EQ(Found(GD_MissionMask(MISSION_TNT)), Names{});
+
+    // A piece naming an IWAD that is not there finds nothing.
+    ScopedEnv missing("DOOMWADPATH", tmp_.File("store/TNT.WAD").c_str());
+    Rebuild();
+    EXPECT_EQ(Found(kAllMissions), Names{});
+}
+
+TEST_F(GdIwadTest, MasksGiveTheirMissionsInTableOrder) {
+    ScopedEnv waddir("DOOMWADDIR", tmp_.File("waddir").c_str());
+    Rebuild();
+    Names all;
+    for (const IwadInfo& iwad : GD_IwadTable()) {
+        all.push_back(iwad.file_name);
+    }
+    // Made in reverse so that the file system's order cannot stand in for the table's.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Touch("waddir/" + *it);
+    }
+
+    struct Case {
+        int mask;
+        Names names;
+    };
+    const Case kCases[] = {
+        {GD_MissionMask(MISSION_HERETIC), {"heretic.wad", "heretic1.wad"}},
+        {GD_MissionMask(MISSION_HEXEN), {"hexen.wad"}},
+        {GD_MissionMask(MISSION_STRIFE), {"strife1.wad"}},
+        {63,
+         {"doom2.wad", "plutonia.wad", "tnt.wad", "doom.wad", "doom1.wad", "doom2f.wad", "chex.wad",
+          "hacx.wad", "freedoom2.wad", "freedoom1.wad", "freedm.wad"}},
+        {GD_MissionMask(MISSION_STRIFE) | GD_MissionMask(MISSION_TNT), {"tnt.wad", "strife1.wad"}},
+        {GD_MissionMask(MISSION_DOOM), {"doom.wad", "doom1.wad", "freedoom1.wad"}},
+        {kAllMissions, all},
+        {0, {}},
+        {1 << GD_MISSION_COUNT, {}},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(Found(c.mask), c.names) << "mask " << c.mask;
+    }
+
+    fs::remove(tmp_.path() / "waddir/heretic.wad");
+    EXPECT_EQ(Found(GD_MissionMask(MISSION_HERETIC)), Names{"heretic1.wad"});
+}
+
+TEST_F(GdIwadTest, EntriesBeyondTheLimitAreLeftOut) {
+    // ".", the program's directory and 126 pieces fill the list; the rest and the data
+    // directories after them are dropped.
+    std::string value;
+    for (int i = 0; i < 200; ++i) {
+        value += (i > 0 ? ":" : "") + tmp_.File("p" + std::to_string(i));
+    }
+    ScopedEnv path("DOOMWADPATH", value.c_str());
+    Rebuild();
+    Touch("p125/doom2.wad");
+    Touch("p126/tnt.wad");
+    Touch("xdg-home/games/doom/heretic.wad");
+
+    const std::vector<std::string>& dirs = GD_SearchDirectories();
+    ASSERT_EQ(dirs.size(), static_cast<std::size_t>(GD_MAX_SEARCH_DIRS));
+    EXPECT_EQ(dirs.back(), tmp_.File("p125"));
+    EXPECT_EQ(Found(kAllMissions), Names{"doom2.wad"});
+}
+
+TEST_F(GdIwadTest, EverySourceIsSearched) {
+    ScopedEnv waddir("DOOMWADDIR", tmp_.File("waddir").c_str());
+    ScopedEnv path("DOOMWADPATH", (tmp_.File("a") + ":" + tmp_.File("b")).c_str());
+    Rebuild();
+    Touch("bin/plutonia.wad");
+    Touch("waddir/tnt.wad");
+    Touch("b/doom1.wad");
+    Touch("xdg-home/games/doom/chex.wad");
+    Touch("sys1/games/doom/hacx.wad");
+    Touch("sys2/doom/freedm.wad");
+    Touch("sys2/games/doom/strife1.wad");
+    EXPECT_EQ(Found(kAllMissions), (Names{"plutonia.wad", "tnt.wad", "doom1.wad", "chex.wad",
+                                          "hacx.wad", "freedm.wad", "strife1.wad"}));
+}
+
+TEST_F(GdIwadTest, DataDirectoryDefaults) {
+    struct Case {
+        const char* data_home;
+        const char* data_dirs;
+        Names tail;
+    };
+    const std::string home = tmp_.File("home");
+    const Case kCases[] = {
+        {nullptr,
+         nullptr,
+         {home + "/.local/share/games/doom", "/usr/local/share/games/doom", "/usr/local/share/doom",
+          "/usr/share/games/doom", "/usr/share/doom"}},
+        {"",
+         "",
+         {home + "/.local/share/games/doom", "/usr/local/share/games/doom", "/usr/local/share/doom",
+          "/usr/share/games/doom", "/usr/share/doom"}},
+        {"relative",
+         "/opt/data",
+         {home + "/.local/share/games/doom", "/opt/data/games/doom", "/opt/data/doom"}},
+        {"/data/home", ":", {"/data/home/games/doom"}},
+    };
+    for (const Case& c : kCases) {
+        ScopedEnv data_home("XDG_DATA_HOME", c.data_home);
+        ScopedEnv data_dirs("XDG_DATA_DIRS", c.data_dirs);
+        Rebuild();
+        const std::vector<std::string>& dirs = GD_SearchDirectories();
+        ASSERT_EQ(dirs.size(), 2 + c.tail.size());
+        EXPECT_EQ(Names(dirs.begin() + 2, dirs.end()), c.tail)
+            << "XDG_DATA_HOME " << (c.data_home ? c.data_home : "unset") << ", XDG_DATA_DIRS "
+            << (c.data_dirs ? c.data_dirs : "unset");
+    }
+
+    // Without HOME the user's directory is simply not searched.
+    ScopedEnv no_home("HOME", nullptr);
+    ScopedEnv data_home("XDG_DATA_HOME", nullptr);
+    Rebuild();
+    EXPECT_EQ(GD_SearchDirectories()[2], tmp_.File("sys1") + "/games/doom");
+}
+
+TEST_F(GdIwadTest, SteamSubpaths) {
+    constexpr const char* kSubpaths[] = {
+        "doom 2/base",
+        "doom 2/finaldoombase",
+        "final doom/base",
+        "ultimate doom/base",
+        "heretic shadow of the serpent riders/base",
+        "hexen/base",
+        "hexen deathkings of the dark citadel/base",
+        "DOOM 3 BFG Edition/base/wads",
+        "Strife",
+    };
+    ScopedEnv path("DOOMWADPATH", tmp_.File("a").c_str());
+    fs::create_directories(tmp_.path() / kSteamCommon);
+    Rebuild();
+    Touch(std::string(kSteamCommon) + "/doom 2/finaldoombase/PLUTONIA.WAD");
+    Touch(std::string(kSteamCommon) + "/hexen deathkings of the dark citadel/base/hexen.wad");
+    Touch(std::string(kSteamCommon) + "/DOOM 3 BFG Edition/base/wads/DOOM.WAD");
+    Touch(std::string(kSteamCommon) + "/Strife/strife1.wad");
+    // Only the listed sub-paths: not the Steam directory itself nor other games' folders.
+    Touch("home/.local/share/Steam/doom2.wad");
+    Touch(std::string(kSteamCommon) + "/heretic/base/heretic.wad");
+
+    Names expected = {".", tmp_.File("bin"), tmp_.File("a")};
+    for (const char* subpath : kSubpaths) {
+        expected.push_back(tmp_.File(kSteamCommon) + "/" + subpath);
+    }
+    expected.push_back(tmp_.File("xdg-home") + "/games/doom");
+    Names dirs = GD_SearchDirectories();
+    ASSERT_GE(dirs.size(), expected.size());
+    EXPECT_EQ(Names(dirs.begin(), dirs.begin() + expected.size()), expected);
+    EXPECT_EQ(Found(kAllMissions), (Names{"plutonia.wad", "doom.wad", "hexen.wad", "strife1.wad"}));
+}
+
+TEST_F(GdIwadTest, GusPatchOffer) {
+    const std::string instruments =
+        tmp_.File(kSteamCommon) + "/DOOM 3 BFG Edition/base/classicmusic/instruments";
+    struct Case {
+        const char* setting;
+        bool steam;
+        const char* patch_file;
+        std::string expected;
+    };
+    const Case kCases[] = {
+        {"", true, "ACBASS.PAT", instruments},
+        {"/my/patches", true, "ACBASS.PAT", "/my/patches"},
+        {"", true, "OTHER.PAT", ""},
+        {"", true, nullptr, ""},
+        {"", false, nullptr, ""},
+    };
+    for (const Case& c : kCases) {
+        fs::remove_all(tmp_.path() / "home/.local");
+        if (c.steam) {
+            fs::create_directories(instruments);
+        }
+        if (c.patch_file != nullptr) {
+            tmp_.Write(fs::relative(instruments, tmp_.path()).string() + "/" + c.patch_file,
+                       "patch");
+        }
+        Rebuild();
+        std::string setting = c.setting;
+        bool offered = GD_OfferGusPatchPath(&setting);
+        EXPECT_EQ(offered, setting != c.setting) << c.setting;
+        EXPECT_EQ(setting, c.expected)
+            << "setting \"" << c.setting << "\", patch " << (c.patch_file ? c.patch_file : "none");
+    }
+    EXPECT_FALSE(GD_OfferGusPatchPath(nullptr));
+}
+
+TEST_F(GdIwadTest, InstalledFreedoomFound) {
+    constexpr const char kDir[] = "/usr/share/games/doom";
+    for (const char* name : {"freedoom1.wad", "freedoom2.wad"}) {
+        if (!fs::is_regular_file(fs::path(kDir) / name)) {
+            GTEST_SKIP() << kDir << "/" << name
+                         << " is not there: install Debian's freedoom package "
+                            "(apt-get install freedoom, or scripts/test) to run this check";
+        }
+    }
+    // The system's default data directories, as an ordinary desktop session has them.
+    ScopedEnv data_dirs("XDG_DATA_DIRS", nullptr);
+    Rebuild();
+    Names doom = Found(63);
+    auto phase2 = std::find(doom.begin(), doom.end(), "freedoom2.wad");
+    auto phase1 = std::find(doom.begin(), doom.end(), "freedoom1.wad");
+    ASSERT_NE(phase2, doom.end());
+    ASSERT_NE(phase1, doom.end());
+    EXPECT_LT(phase2, phase1);
+}
+
+} // namespace
