@@ -1,0 +1,10 @@
+// Push buttons: Enter or a left click raises "pressed".
+#pragma once
+
+#include "textscreen/widget.h"
+
+TsWidget* TS_CreateButton(const char* label);
+// The button with the handler already connected to "pressed".
+TsWidget* TS_CreateButtonWithAction(const char* label, TsSignalHandler handler, void* user_data);
+// The next layout resizes the button.
+void TS_RelabelButton(TsWidget* button, const char* label);

@@ -1,0 +1,36 @@
+// The desktop behind the windows (title line, background, status line), the stack of open
+// windows and the program's event loop.
+#pragma once
+
+struct TsWindow;
+
+inline constexpr int TS_MAX_WINDOWS = 128;
+
+// The new window becomes the top window and takes the focus. More than TS_MAX_WINDOWS is fatal.
+void TS_PushWindow(TsWindow* window);
+// Removes the window; the one below takes the focus.
+void TS_UnstackWindow(TsWindow* window);
+TsWindow* TS_TopWindow();
+int TS_WindowCount();
+
+void TS_ChangeDesktopTitle(const char* text);
+
+// Called with its user data after every wait of the loop, which waits at most period ms.
+// A null function removes it.
+using TsTicker = void (*)(void* user_data);
+void TS_SetTicker(TsTicker ticker, void* user_data, int period_ms);
+
+// Draws and presents one whole frame.
+void TS_PaintDesktop();
+// F1, and a left click on the help indicator, open the top window's help page.
+void TS_DesktopHelpKey(int key);
+
+// One round of the loop without its wait: a burst of input (up to a mouse move into another
+// cell or an empty queue) handed to the top window, then a repaint. 0, without painting, when
+// no window is left.
+int TS_DesktopStep();
+// The loop's wait: until input or the next blink phase, or for the ticker's period, after
+// which the ticker runs.
+void TS_DesktopWait();
+// Runs rounds until the last window is dismissed.
+void TS_RunDesktop();

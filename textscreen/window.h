@@ -1,0 +1,83 @@
+// Framed windows on the desktop: a one-column table of content, an optional title bar, up to
+// three key-labelled actions on the bottom row, hooks, message boxes and help pages.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/i_system.h"
+#include "textscreen/table.h"
+
+struct TsWindow;
+
+enum TsActionSlot : int {
+    TS_ACTION_LEFT = 0,
+    TS_ACTION_CENTRE = 1,
+    TS_ACTION_RIGHT = 2,
+};
+
+// 1 when the hook used the key or click; the window then offers it nowhere else.
+using TsWindowKeyHook = int (*)(TsWindow* window, int key, void* user_data);
+using TsWindowMouseHook = int (*)(TsWindow* window, int column, int row, int button,
+                                  void* user_data);
+
+// The TsWidget part's x, y, width and height are the content rectangle.
+struct TsWindow : TsTable {
+    std::optional<std::string> title;
+    // Which point of the frame lies on the anchor cell.
+    TsAlign anchor_valign = TS_ALIGN_CENTRE;
+    TsAlign anchor_halign = TS_ALIGN_CENTRE;
+    int anchor_x = 40;
+    int anchor_y = 12;
+    TsWidget* actions[3] = {nullptr, nullptr, nullptr};
+    TsWindowKeyHook key_hook = nullptr;
+    void* key_hook_data = nullptr;
+    TsWindowMouseHook mouse_hook = nullptr;
+    void* mouse_hook_data = nullptr;
+    // Recomputed by every layout.
+    int frame_x = 0;
+    int frame_y = 0;
+    int frame_w = 0;
+    int frame_h = 0;
+    // The help page's path on the documentation site; empty for none.
+    std::string help_link;
+    // Set while the window is being dismissed, so a second dismissal does nothing.
+    bool dismissing = false;
+
+    TsWindow() = default;
+    // Destroys the actions (the content goes with the table).
+    ~TsWindow();
+};
+
+// Opens a window on top of the desktop, with ESC=Close at the left and ENTER=Select at the right.
+TsWindow* TS_OpenWindow(const char* title);
+// Raises "closed", takes the window off the desktop and destroys it with all it holds.
+void TS_DismissWindow(TsWindow* window);
+// A signal handler dismissing the window given as user data.
+void TS_CloseOnSignal(TsWidget* widget, void* window);
+// Destroys the action in the slot and puts the new one (or none) there.
+void TS_PlaceAction(TsWindow* window, TsActionSlot slot, TsWidget* action);
+void TS_InstallKeyHook(TsWindow* window, TsWindowKeyHook hook, void* user_data);
+void TS_InstallMouseHook(TsWindow* window, TsWindowMouseHook hook, void* user_data);
+void TS_PositionWindow(TsWindow* window, TsAlign halign, TsAlign valign, int x, int y);
+// The page path ("setup", "setup-display", ...) below the documentation site; null for none.
+void TS_AttachHelp(TsWindow* window, const char* page);
+// Opens the window's help page, when it has one, with the desktop's handler.
+void TS_ShowWindowHelp(TsWindow* window);
+// The documentation site followed by the window's page path; empty without one.
+std::string TS_WindowHelpAddress(const TsWindow* window);
+
+// A window holding the formatted text (at most 255 bytes) with only a centred ESC=Close.
+TsWindow* TS_ShowMessage(const char* title, const char* format, ...) OST_PRINTF(2, 3);
+
+void TS_ArrangeWindow(TsWindow* window);
+void TS_PaintWindow(TsWindow* window);
+// 1 if the window used the key code.
+int TS_WindowInput(TsWindow* window, int key);
+
+// An action whose "pressed" signal the caller connects.
+TsWidget* TS_NewAction(int key, const char* label);
+TsWidget* TS_NewCloseAction(TsWindow* window);
+TsWidget* TS_NewAbortAction(TsWindow* window);
+// Gives Enter to the window's selected widget.
+TsWidget* TS_NewSelectAction(TsWindow* window);
