@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 enum ConfigVarKind : int {
     CVK_INT = 0,
@@ -18,10 +20,18 @@ struct ConfigVariable {
     // int* for CVK_INT, CVK_HEX and CVK_KEY; float* for CVK_FLOAT; std::string* for CVK_STRING.
     void* location;
     ConfigVarKind kind;
+    // Key settings only: the number last read from a file (0 when none) and its key code.
     std::int32_t file_number;
     std::int32_t loaded_key;
     std::int32_t bound;
 };
+
+// The vanilla file holds the settings the games always kept, the extended one the engine
+// family's own.
+enum class ConfigFileId : int { VANILLA = 0, EXTENDED = 1 };
+
+// The entries of one file's catalogue, in file order.
+std::span<ConfigVariable> CFG_Catalogue(ConfigFileId file);
 
 // The entry of that name in either catalogue; an unknown name is fatal.
 ConfigVariable* CFG_FindVariable(const char* name);
@@ -47,3 +57,15 @@ void CFG_SaveAllAs(const char* vanilla_path, const char* extended_path);
 
 std::string CFG_MakeSaveDir(const char* iwad_name);
 void M_SetMusicPackDir();
+
+// The file format over memory; the file functions below and CFG_LoadAll / CFG_SaveAll are thin
+// wrappers around these.
+void CFG_LoadText(ConfigFileId file, std::string_view text);
+std::string CFG_SaveText(ConfigFileId file);
+// False when the file could not be read, or could not be replaced (the old file is then kept).
+bool CFG_LoadFile(ConfigFileId file, const char* path);
+bool CFG_SaveFile(ConfigFileId file, const char* path);
+
+// Unbinds every setting and forgets paths, names and the directory, so tests and the fuzzer can
+// start from a fresh store.
+void CFG_ResetStore();

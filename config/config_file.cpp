@@ -1,0 +1,199 @@
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "common/m_argv.h"
+#include "common/m_misc.h"
+#include "config/config.h"
+#include "config/store.h"
+
+namespace {
+
+struct ConfigFile {
+    ConfigFileId id;
+    // Decided by CFG_LoadAll; empty until then.
+    std::string path;
+};
+
+ConfigFile g_files[] = {{ConfigFileId::VANILLA, {}}, {ConfigFileId::EXTENDED, {}}};
+std::string g_vanilla_name;
+std::string g_extended_name;
+// autoload_path belongs to the game alone; the store keeps it so it survives a save.
+std::string g_autoload_path;
+
+ConfigFile& File(ConfigFileId id) {
+    return g_files[static_cast<int>(id)];
+}
+
+// The blanks of scanf's "%s" and " ".
+constexpr bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The blank is printing; control characters and bytes from 0x7F up are not.
+constexpr bool IsPrinting(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7F;
+}
+
+// The files' readers were C strings: nothing after a NUL byte counts.
+std::string_view UpToNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
+void ApplyPair(ConfigFileId file, std::string_view name, std::string_view value) {
+    ConfigVariable* variable = CFG_FindInFile(file, UpToNul(name));
+    if (variable == nullptr || !variable->bound) {
+        return;
+    }
+    value = UpToNul(value);
+    while (!value.empty() && !IsPrinting(value.back())) {
+        value.remove_suffix(1);
+    }
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        value = value.substr(1, value.size() - 2);
+    }
+    CFG_ParseValue(*variable, std::string(value).c_str());
+}
+
+constexpr std::size_t kMaxNameLength = 79;
+constexpr std::size_t kValueColumn = 30;
+
+} // namespace
+
+// Pairs as "%79s %99[^\n]\n" reads them: a name, blanks and line ends, then the rest of the line
+// as the value; a name alone on its line takes the next line. A longer name leaves its tail to
+// the value, as the pattern does. The value runs to the end of its line whatever its length:
+// cutting it at 99 would leave the rest to be read as a name that swallows the next line.
+void CFG_LoadText(ConfigFileId file, std::string_view text) {
+    std::size_t pos = 0;
+    const std::size_t size = text.size();
+    auto skip_blanks = [&] {
+        while (pos < size && IsBlank(text[pos])) {
+            ++pos;
+        }
+    };
+    for (;;) {
+        skip_blanks();
+        const std::size_t name_start = pos;
+        while (pos < size && !IsBlank(text[pos]) && pos - name_start < kMaxNameLength) {
+            ++pos;
+        }
+        if (pos == name_start) {
+            return;
+        }
+        std::string_view name = text.substr(name_start, pos - name_start);
+        skip_blanks();
+        if (pos == size) {
+            return;
+        }
+        std::size_t line_end = text.find('\n', pos);
+        if (line_end == std::string_view::npos) {
+            line_end = size;
+        }
+        ApplyPair(file, name, text.substr(pos, line_end - pos));
+        pos = line_end;
+    }
+}
+
+std::string CFG_SaveText(ConfigFileId file) {
+    std::string out;
+    out.reserve(64 * 64);
+    for (const ConfigVariable& variable : CFG_Catalogue(file)) {
+        if (!variable.bound) {
+            continue;
+        }
+        const std::size_t line_start = out.size();
+        out += variable.name;
+        out += ' ';
+        if (out.size() - line_start < kValueColumn) {
+            out.append(kValueColumn - (out.size() - line_start), ' ');
+        }
+        CFG_AppendValue(variable, out);
+        out += '\n';
+    }
+    return out;
+}
+
+bool CFG_LoadFile(ConfigFileId file, const char* path) {
+    FILE* stream = M_OpenFile(path, "r");
+    if (stream == nullptr) {
+        return false;
+    }
+    std::string text;
+    char buffer[16384];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+        text.append(buffer, got);
+    }
+    const bool complete = std::ferror(stream) == 0;
+    std::fclose(stream);
+    CFG_LoadText(file, text);
+    return complete;
+}
+
+// Written to a new file that replaces the old one only once complete, so a full disk or a
+// failing write never leaves the user with a truncated file.
+bool CFG_SaveFile(ConfigFileId file, const char* path) {
+    return M_ReplaceFile(path, CFG_SaveText(file)) == 1;
+}
+
+void CFG_SetFileNames(const char* vanilla_name, const char* extended_name) {
+    g_vanilla_name = vanilla_name;
+    g_extended_name = extended_name;
+}
+
+void CFG_LoadAll() {
+    g_autoload_path.clear();
+    CFG_BindVariable("autoload_path", &g_autoload_path);
+
+    ConfigFile& vanilla = File(ConfigFileId::VANILLA);
+    if (int i = M_FindArgWithValues("-config", 1); i != 0) {
+        vanilla.path = M_Arg(i + 1);
+        std::printf("\tdefault file: %s\n", vanilla.path.c_str());
+    } else {
+        vanilla.path = M_StringJoin(CFG_ConfigDir(), g_vanilla_name);
+    }
+    std::printf("saving config in %s\n", vanilla.path.c_str());
+
+    ConfigFile& extended = File(ConfigFileId::EXTENDED);
+    if (int i = M_FindArgWithValues("-extraconfig", 1); i != 0) {
+        extended.path = M_Arg(i + 1);
+        std::printf("        extra configuration file: %s\n", extended.path.c_str());
+    } else {
+        extended.path = M_StringJoin(CFG_ConfigDir(), g_extended_name);
+    }
+
+    CFG_LoadFile(ConfigFileId::VANILLA, vanilla.path.c_str());
+    CFG_LoadFile(ConfigFileId::EXTENDED, extended.path.c_str());
+}
+
+void CFG_SaveAll() {
+    for (const ConfigFile& file : g_files) {
+        if (!file.path.empty()) {
+            CFG_SaveFile(file.id, file.path.c_str());
+        }
+    }
+}
+
+void CFG_SaveAllAs(const char* vanilla_path, const char* extended_path) {
+    std::string vanilla = File(ConfigFileId::VANILLA).path;
+    std::string extended = File(ConfigFileId::EXTENDED).path;
+    File(ConfigFileId::VANILLA).path = vanilla_path;
+    File(ConfigFileId::EXTENDED).path = extended_path;
+    CFG_SaveAll();
+    File(ConfigFileId::VANILLA).path = std::move(vanilla);
+    File(ConfigFileId::EXTENDED).path = std::move(extended);
+}
+
+void CFG_ResetStore() {
+    CFG_UnbindAll();
+    for (ConfigFile& file : g_files) {
+        file.path.clear();
+    }
+    g_vanilla_name.clear();
+    g_extended_name.clear();
+    g_autoload_path.clear();
+    CFG_ResetDirectories();
+}
