@@ -86,13 +86,14 @@ bool IsAbsolute(const char* path) {
     return path != nullptr && path[0] == '/';
 }
 
-void AddDoomWadPath(std::string_view value) {
-    // Empty pieces count too: each stands for a directory of its own.
+// Every piece between colons, empty ones included.
+std::vector<std::string_view> SplitAtColons(std::string_view value) {
+    std::vector<std::string_view> pieces;
     for (;;) {
         std::size_t colon = value.find(':');
-        AddSearchDir(std::string(value.substr(0, colon)));
+        pieces.push_back(value.substr(0, colon));
         if (colon == std::string_view::npos) {
-            return;
+            return pieces;
         }
         value.remove_prefix(colon + 1);
     }
@@ -144,19 +145,14 @@ void AddDataDirs() {
     }
 
     const char* data_dirs = M_EnvValue("XDG_DATA_DIRS");
-    std::string_view dirs =
+    const char* dirs =
         data_dirs != nullptr && data_dirs[0] != '\0' ? data_dirs : "/usr/local/share:/usr/share";
-    for (;;) {
-        std::size_t colon = dirs.find(':');
-        std::string dir(dirs.substr(0, colon));
+    for (std::string_view piece : SplitAtColons(dirs)) {
+        std::string dir(piece);
         if (IsAbsolute(dir.c_str())) {
             AddSearchDir(InDir(dir, "games/doom"));
             AddSearchDir(InDir(dir, "doom"));
         }
-        if (colon == std::string_view::npos) {
-            break;
-        }
-        dirs.remove_prefix(colon + 1);
     }
 }
 
@@ -172,7 +168,10 @@ void BuildSearchDirs() {
         AddSearchDir(doomwaddir);
     }
     if (const char* doomwadpath = M_EnvValue("DOOMWADPATH")) {
-        AddDoomWadPath(doomwadpath);
+        // Empty pieces count too: each stands for a directory of its own.
+        for (std::string_view piece : SplitAtColons(doomwadpath)) {
+            AddSearchDir(std::string(piece));
+        }
     }
     AddRegistryDirs();
     AddSteamDirs();
