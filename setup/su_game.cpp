@@ -1,0 +1,177 @@
+#include "setup/su_game.h"
+
+#include <cstring>
+
+#include "common/i_system.h"
+#include "common/m_argv.h"
+#include "common/m_misc.h"
+#include "config/config.h"
+#include "config/controls.h"
+#include "gamedata/gd_iwad.h"
+#include "gamedata/gd_mission.h"
+#include "setup/su_compat.h"
+#include "setup/su_controller.h"
+#include "setup/su_display.h"
+#include "setup/su_keyboard.h"
+#include "setup/su_mouse.h"
+#include "setup/su_netplayer.h"
+#include "setup/su_sound.h"
+#include "textscreen/textscreen.h"
+
+const SuGameEntry su_games[SU_GAME_COUNT] = {
+    {"Doom", MISSION_DOOM, 0x3F, "doom", "default.cfg", "ostrelind-doom.cfg", "ostrelind-doom"},
+    {"Heretic", MISSION_HERETIC, 0x40, "heretic", "heretic.cfg", "ostrelind-heretic.cfg",
+     "ostrelind-heretic"},
+    {"Hexen", MISSION_HEXEN, 0x80, "hexen", "hexen.cfg", "ostrelind-hexen.cfg", "ostrelind-hexen"},
+    {"Strife", MISSION_STRIFE, 0x100, "strife", "strife.cfg", "ostrelind-strife.cfg",
+     "ostrelind-strife"},
+};
+
+SuGameSettings su_game_settings;
+
+namespace {
+
+struct CurrentGame {
+    int mission = MISSION_DOOM;
+    const char* name = "Doom";
+    std::string executable;
+    std::vector<const IwadInfo*> iwads;
+    SuContinuation continuation = nullptr;
+};
+
+CurrentGame current;
+
+void ChooseAndContinue(const SuGameEntry* entry, SuContinuation continuation) {
+    SU_UseGame(entry);
+    continuation();
+}
+
+// Offers the games whose IWADs are installed; asks only when there are two or more.
+void AskForGame(SuContinuation continuation) {
+    TsWindow* window = TS_OpenWindow("Select game");
+    TS_AddToTable(window, TS_CreateLabel("Select a game to configure:\n"));
+    int offered = 0;
+    const SuGameEntry* only = &su_games[0];
+    for (const SuGameEntry& entry : su_games) {
+        if (GD_FindIwads(entry.iwad_mask).empty()) {
+            continue;
+        }
+        // The table row lives for the whole run, so it can be the handler's user data.
+        void* row = const_cast<SuGameEntry*>(&entry);
+        TS_AddToTable(window, TS_CreateButtonWithAction(entry.title, SU_GameButtonPressed, row));
+        only = &entry;
+        ++offered;
+    }
+    TS_AddToTable(window, TS_CreateStrut(0, 1));
+
+    if (offered < 2) {
+        TS_DismissWindow(window);
+        ChooseAndContinue(only, continuation);
+        return;
+    }
+    current.continuation = continuation;
+}
+
+} // namespace
+
+void SU_UseGame(const SuGameEntry* entry) {
+    current.iwads = GD_FindIwads(entry->iwad_mask);
+    current.mission = entry->mission;
+    // Linux game executables carry no extension.
+    current.executable = entry->program_stem;
+    current.name = entry->title;
+    CFG_SetFileNames(entry->vanilla_file, entry->extended_file);
+}
+
+void SU_ChooseGame(SuContinuation continuation) {
+    const int game_arg = M_FindArgWithValues("-game", 1);
+    if (game_arg > 0) {
+        const char* value = M_Arg(game_arg + 1);
+        for (const SuGameEntry& entry : su_games) {
+            if (std::strcmp(value, entry.match_word) == 0) {
+                ChooseAndContinue(&entry, continuation);
+                return;
+            }
+        }
+        I_Error("Invalid parameter - '%s'", value);
+    }
+
+    const char* program = M_ProgramBaseName();
+    for (const SuGameEntry& entry : su_games) {
+        if (std::strstr(program, entry.match_word) != nullptr) {
+            ChooseAndContinue(&entry, continuation);
+            return;
+        }
+    }
+
+    AskForGame(continuation);
+}
+
+void SU_GameButtonPressed(TsWidget*, void* entry) {
+    SU_UseGame(static_cast<const SuGameEntry*>(entry));
+    current.continuation();
+}
+
+void SU_RegisterGameSettings() {
+    const int mission = current.mission;
+    const bool raven = mission == MISSION_HERETIC || mission == MISSION_HEXEN;
+
+    CFG_RegisterCoreControls();
+    CFG_RegisterWeaponControls();
+    CFG_RegisterAutomapControls();
+    CFG_RegisterMenuControls();
+    if (raven) {
+        CFG_RegisterFlightInventoryControls();
+    }
+    if (mission == MISSION_HEXEN) {
+        CFG_RegisterHexenControls();
+    }
+    if (mission == MISSION_STRIFE) {
+        CFG_RegisterStrifeControls();
+    }
+
+    SU_BindCompatibilitySettings();
+    SU_BindDisplaySettings();
+    SU_RegisterControllerSettings();
+    SU_BindKeyboardSettings();
+    SU_BindMouseSettings();
+    SU_BindSoundSettings();
+
+    SuGameSettings& g = su_game_settings;
+    if (mission == MISSION_DOOM) {
+        CFG_BindVariable("detaillevel", &g.detaillevel);
+        CFG_BindVariable("show_messages", &g.show_messages);
+    }
+    if (mission == MISSION_HEXEN) {
+        CFG_BindVariable("savedir", &g.savedir);
+        CFG_BindVariable("messageson", &g.show_messages);
+        g.savedir = CFG_MakeSaveDir("hexen.wad");
+        if (g.savedir.empty()) {
+            g.savedir = "hexndata/";
+        }
+    }
+    if (mission == MISSION_STRIFE) {
+        g.screensize = 10;
+        CFG_BindVariable("back_flat", &g.back_flat);
+        CFG_BindVariable("nickname", &g.nickname);
+        CFG_BindVariable("screensize", &g.screensize);
+        CFG_BindVariable("comport", &g.comport);
+    } else {
+        CFG_BindVariable("screenblocks", &g.screensize);
+    }
+
+    SU_RegisterNetPlayerSettings();
+}
+
+int SU_GameMission() {
+    return current.mission;
+}
+const char* SU_GameName() {
+    return current.name;
+}
+const std::string& SU_GameExecutable() {
+    return current.executable;
+}
+const std::vector<const IwadInfo*>& SU_FoundIwads() {
+    return current.iwads;
+}

@@ -1,0 +1,3 @@
+#include "setup/su_gamepad.h"
+
+void SU_GamepadWindow(TsWidget*, void*) {}

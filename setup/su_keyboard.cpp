@@ -1,0 +1,11 @@
+#include "setup/su_keyboard.h"
+
+#include "config/config.h"
+
+SuKeyboardSettings su_keyboard;
+
+void SU_BindKeyboardSettings() {
+    CFG_BindVariable("vanilla_keyboard_mapping", &su_keyboard.vanilla_keyboard_mapping);
+}
+
+void SU_KeyboardWindow(TsWidget*, void*) {}

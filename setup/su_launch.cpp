@@ -1,0 +1,159 @@
+#include "setup/su_launch.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "common/m_argv.h"
+#include "common/m_misc.h"
+#include "common/platform.h"
+#include "config/config.h"
+#include "setup/su_game.h"
+#include "textscreen/textscreen.h"
+
+namespace {
+
+std::string game_directory_override;
+
+[[noreturn]] void ResponseFileError() {
+    std::fputs("Error opening response file\n", stderr);
+    std::exit(-1);
+}
+
+std::string MakeLaunchDirectory() {
+    std::optional<std::string> directory = PL_MakePrivateTempDir();
+    if (!directory) {
+        ResponseFileError();
+    }
+    return *directory;
+}
+
+std::string PathIn(const std::string& directory, const char* name) {
+    return M_StringJoin(directory, OST_DIR_SEPARATOR_S, name);
+}
+
+std::unique_ptr<SuLaunch> OpenResponseFile(const std::string& directory) {
+    auto launch = std::make_unique<SuLaunch>();
+    launch->directory = directory;
+    launch->path = PathIn(directory, SU_RESPONSE_FILE);
+    launch->stream = M_OpenFile(launch->path.c_str(), "w");
+    if (launch->stream == nullptr) {
+        PL_RemoveDir(directory);
+        ResponseFileError();
+    }
+    return launch;
+}
+
+// Closes and runs, leaving the directory for the caller to remove.
+int RunResponseFile(SuLaunch& launch) {
+    const bool written = std::ferror(launch.stream) == 0;
+    const bool closed = std::fclose(launch.stream) == 0;
+    launch.stream = nullptr;
+    int code = -1;
+    // A response file cut short would start the game with arguments nobody chose.
+    if (written && closed) {
+        const std::string argument = M_StringJoin("@", launch.path);
+        code = SU_RunGameProcess(SU_GameExecutable().c_str(), argument.c_str());
+    } else {
+        std::fputs("Error writing response file\n", stderr);
+    }
+    M_DeleteFile(launch.path.c_str());
+    return code;
+}
+
+bool HasWhiteSpace(const char* text) {
+    return std::strpbrk(text, " \t\n\v\f\r") != nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<SuLaunch> SU_BeginLaunch() {
+    return OpenResponseFile(MakeLaunchDirectory());
+}
+
+void SU_WriteLaunchArg(SuLaunch* launch, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(launch->stream, format, args);
+    va_end(args);
+    std::fputc('\n', launch->stream);
+}
+
+void SU_ForwardOwnArgs(SuLaunch* launch) {
+    for (int i = 1; i < M_ArgCount(); ++i) {
+        const char* arg = M_Arg(i);
+        if (HasWhiteSpace(arg)) {
+            SU_WriteLaunchArg(launch, "\"%s\"", arg);
+        } else {
+            SU_WriteLaunchArg(launch, "%s", arg);
+        }
+    }
+}
+
+int SU_FinishLaunch(std::unique_ptr<SuLaunch> launch) {
+    const int code = RunResponseFile(*launch);
+    PL_RemoveDir(launch->directory);
+    return code;
+}
+
+void SU_SetGameDirectoryForTests(const std::string& directory) {
+    game_directory_override = directory;
+}
+
+int SU_RunGameProcess(const char* program, const char* argument) {
+    std::string directory = game_directory_override;
+    if (directory.empty()) {
+        const std::string own = PL_OwnExecutablePath();
+        const std::size_t slash = own.find_last_of(OST_DIR_SEPARATOR);
+        if (slash != std::string::npos) {
+            directory = own.substr(0, slash + 1);
+        }
+    } else if (directory.back() != OST_DIR_SEPARATOR) {
+        directory += OST_DIR_SEPARATOR;
+    }
+    const std::string path = M_StringJoin(directory, program);
+    return PL_RunProgram(path, {path, argument});
+}
+
+void SU_LaunchGame(TsWidget*, void*) {
+    CFG_SaveAll();
+    TS_CloseScreen();
+    std::unique_ptr<SuLaunch> launch = SU_BeginLaunch();
+    SU_ForwardOwnArgs(launch.get());
+    SU_FinishLaunch(std::move(launch));
+    std::exit(0);
+}
+
+TsWidget* SU_NewTestAction() {
+    TsWidget* action = TS_NewAction('t', "Test");
+    TS_ConnectSignal(action, "pressed", SU_TestSettings, nullptr);
+    return action;
+}
+
+void SU_TestSettings(TsWidget*, void*) {
+    TsWindow* box =
+        TS_ShowMessage("Starting Doom", "Starting Doom to test the\nsettings.  Please wait.");
+    TS_PaintDesktop();
+
+    const std::string directory = MakeLaunchDirectory();
+    const std::string vanilla = PathIn(directory, "tmp.cfg");
+    const std::string extended = PathIn(directory, "extratmp.cfg");
+    CFG_SaveAllAs(vanilla.c_str(), extended.c_str());
+
+    std::unique_ptr<SuLaunch> launch = OpenResponseFile(directory);
+    SU_WriteLaunchArg(launch.get(), "-testcontrols");
+    SU_WriteLaunchArg(launch.get(), "-config \"%s\"", vanilla.c_str());
+    SU_WriteLaunchArg(launch.get(), "-extraconfig \"%s\"", extended.c_str());
+    RunResponseFile(*launch);
+
+    TS_DismissWindow(box);
+    M_DeleteFile(vanilla.c_str());
+    M_DeleteFile(extended.c_str());
+    PL_RemoveDir(directory);
+}
+
+int SU_ShellOpen(const char* path) {
+    return PL_ShellOpen(path);
+}

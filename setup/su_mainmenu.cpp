@@ -1,0 +1,152 @@
+#include "setup/su_mainmenu.h"
+
+#include <cstdlib>
+
+#include "config/config.h"
+#include "config/controls.h"
+#include "gamedata/gd_mission.h"
+#include "setup/su_compat.h"
+#include "setup/su_display.h"
+#include "setup/su_game.h"
+#include "setup/su_gamepad.h"
+#include "setup/su_keyboard.h"
+#include "setup/su_launch.h"
+#include "setup/su_mouse.h"
+#include "setup/su_netjoin.h"
+#include "setup/su_netplayer.h"
+#include "setup/su_netstart.h"
+#include "setup/su_sound.h"
+#include "textscreen/textscreen.h"
+
+namespace {
+
+constexpr int hidden_sequence[] = {
+    TSK_UP,   TSK_UP,    TSK_DOWN, TSK_DOWN, TSK_LEFT,  TSK_RIGHT,
+    TSK_LEFT, TSK_RIGHT, 'b',      'a',      TSK_ENTER,
+};
+constexpr int hidden_sequence_length = sizeof hidden_sequence / sizeof hidden_sequence[0];
+
+int hidden_position = 0;
+
+// Any non-null pointer stands for "save" as the quit buttons' user data.
+int save_on_quit = 1;
+
+const char* LaunchLabel(int mission) {
+    switch (mission) {
+    case MISSION_DOOM:
+        return "Save parameters and launch DOOM";
+    case MISSION_HERETIC:
+        return "Save parameters and launch Heretic";
+    case MISSION_HEXEN:
+        return "Save parameters and launch Hexen";
+    case MISSION_STRIFE:
+        return "Save parameters and launch STRIFE!";
+    default:
+        return "Save parameters and launch game";
+    }
+}
+
+} // namespace
+
+void SU_OpenMainMenu() {
+    TsWindow* window = TS_OpenWindow("Main Menu");
+    TS_AttachHelp(window, "setup");
+
+    TS_AddAllToTable(
+        window, TS_CreateButtonWithAction("Configure Display", SU_DisplayWindow, nullptr),
+        TS_CreateButtonWithAction("Configure Sound", SU_SoundWindow, nullptr),
+        TS_CreateButtonWithAction("Configure Keyboard", SU_KeyboardWindow, nullptr),
+        TS_CreateButtonWithAction("Configure Mouse", SU_MouseWindow, nullptr),
+        TS_CreateButtonWithAction("Configure Gamepad/Joystick", SU_GamepadWindow, nullptr),
+        TS_CreateButtonWithAction("Compatibility", SU_CompatibilityWindow, nullptr),
+        TS_CreateButtonWithAction(LaunchLabel(SU_GameMission()), SU_LaunchGame, nullptr),
+        TS_CreateStrut(0, 1),
+        TS_CreateButtonWithAction("Start a Network Game", SU_ServerSetupWindow, nullptr),
+        TS_CreateButtonWithAction("Join a Network Game", SU_JoinSetupWindow, nullptr),
+        TS_CreateButtonWithAction("Multiplayer Configuration", SU_NetPlayerWindow, nullptr));
+
+    TsWidget* quit = TS_NewAction(TSK_ESCAPE, "Quit");
+    TS_ConnectSignal(quit, "pressed", SU_ConfirmQuit, nullptr);
+    TS_PlaceAction(window, TS_ACTION_LEFT, quit);
+    TsWidget* warp = TS_NewAction(TSK_F2, "Warp");
+    TS_ConnectSignal(warp, "pressed", SU_WarpSetupWindow, nullptr);
+    TS_PlaceAction(window, TS_ACTION_CENTRE, warp);
+
+    TS_InstallKeyHook(window, SU_MainMenuKeyHook, nullptr);
+}
+
+int SU_MainMenuKeyHook(TsWindow*, int key, void*) {
+    if (key != hidden_sequence[hidden_position]) {
+        hidden_position = 0;
+        return 0;
+    }
+    ++hidden_position;
+    if (hidden_position < hidden_sequence_length) {
+        return 0;
+    }
+    SU_ApplyHiddenSettings();
+    hidden_position = 0;
+    TS_ShowMessage(nullptr, "    \u263a    ");
+    return 1;
+}
+
+void SU_ApplyHiddenSettings() {
+    su_sound.snd_dmxoption = "-opl3 -reverse";
+    key_up = 'w';
+    key_down = 's';
+    key_strafeleft = 'a';
+    key_straferight = 'd';
+    key_jump = '/';
+    key_lookup = TSK_PGUP;
+    key_lookdown = TSK_PGDN;
+    key_lookcenter = TSK_HOME;
+    key_flyup = TSK_INSERT;
+    key_flydown = TSK_DELETE;
+    key_flycenter = TSK_END;
+    key_prevweapon = ',';
+    key_nextweapon = '.';
+    key_invleft = '[';
+    key_invright = ']';
+    key_message_refresh = '\'';
+    key_mission = 'i';
+    key_invPop = 'o';
+    key_invKey = 'p';
+    constexpr int message_keys[8] = {'g', 'h', 'j', 'k', 'v', 'b', 'n', 'm'};
+    for (int i = 0; i < 8; ++i) {
+        key_multi_msgplayer[i] = message_keys[i];
+    }
+    mouseb_prevweapon = 4;
+    mouseb_nextweapon = 3;
+    su_sound.snd_musicdevice = 3;
+    joyb_speed = 29;
+    su_compat.vanilla_savegame_limit = 0;
+    su_keyboard.vanilla_keyboard_mapping = 0;
+    su_compat.vanilla_demo_limit = 0;
+    su_display.graphical_startup = 0;
+    su_display.show_endoom = 0;
+    dclick_use = 0;
+    su_mouse.novert = 1;
+    su_display.png_screenshots = 1;
+}
+
+void SU_ConfirmQuit(TsWidget*, void*) {
+    TsWindow* window = TS_OpenWindow(nullptr);
+    TsWidget* no = TS_CreateButtonWithAction("  No   ", SU_Quit, nullptr);
+    TsWidget* yes = TS_CreateButtonWithAction("  Yes  ", SU_Quit, &save_on_quit);
+    TsWidget* label = TS_CreateLabel("Exiting setup.\nSave settings?");
+    TS_AddAllToTable(window, label, TS_CreateStrut(24, 0), yes, no);
+    TS_AlignWidget(label, TS_ALIGN_CENTRE);
+    TS_AlignWidget(yes, TS_ALIGN_CENTRE);
+    TS_AlignWidget(no, TS_ALIGN_CENTRE);
+    TS_PlaceAction(window, TS_ACTION_LEFT, nullptr);
+    TS_PlaceAction(window, TS_ACTION_CENTRE, TS_NewAbortAction(window));
+    TS_PlaceAction(window, TS_ACTION_RIGHT, nullptr);
+}
+
+void SU_Quit(TsWidget*, void* save_flag) {
+    if (save_flag != nullptr) {
+        CFG_SaveAll();
+    }
+    TS_CloseScreen();
+    std::exit(0);
+}

@@ -1,0 +1,3 @@
+#include "setup/su_netjoin.h"
+
+void SU_JoinSetupWindow(TsWidget*, void*) {}
