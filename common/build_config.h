@@ -8,7 +8,8 @@ inline constexpr const char OST_DESKTOP_TITLE[] = "Ostrelind Doom Setup ver 3.1.
 inline constexpr const char OST_HELP_SITE[] = "https://ostrelind-doom.org/wiki/";
 
 // The page about digital music packs, quoted in the music-pack directory's README.
-inline constexpr const char OST_MUSIC_PACK_DOC[] = "https://ostrelind-doom.org/wiki/Digital_music_packs";
+inline constexpr const char OST_MUSIC_PACK_DOC[] =
+    "https://ostrelind-doom.org/wiki/Digital_music_packs";
 
 // The master server that lists Internet games.
 inline constexpr const char OST_MASTER_SERVER[] = "master.ostrelind-doom.org";

@@ -15,3 +15,8 @@
 
 // realloc that never returns a null block for a non-zero size.
 void* I_Realloc(void* block, std::size_t size);
+
+// For tests: shows the fatal-error box instead of SDL (title, text at most 511 bytes), so a
+// test can see whether and with what text the box would have appeared. Null restores SDL.
+using ErrorBoxHook = void (*)(const char* title, const char* text);
+void I_SetErrorBoxHook(ErrorBoxHook hook);

@@ -1,12 +1,14 @@
 // The program's own copy of the command line, response files and dropped ("loose") files.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // Fills the list with copies of the process arguments (argument 0 is the program path).
 void M_SetArgs(int count, char** arguments);
+void M_SetArgs(std::vector<std::string> arguments);
 
 int M_ArgCount();
 // Argument i (0 <= i < M_ArgCount()).
@@ -22,7 +24,7 @@ int M_HasArg(const char* name);
 const char* M_ProgramBaseName();
 
 // Start-up rewriting, called once each, in this order. The loose-file step needs to know the
-// names of the game data files; the caller hands over the test.
+// names of the game data files; the caller hands over the test (null: none is known).
 using IwadNameTest = bool (*)(const char* file_name);
 void M_CollectLooseFiles(IwadNameTest is_iwad_name);
 void M_ExpandResponseFiles();
@@ -35,7 +37,17 @@ const std::string& M_ProgramDir();
 void M_InsertResponseFile(int position, const char* path);
 
 // The response-file splitter over memory. Stores at most `capacity` arguments after those
-// already in `out`.
+// already in `out`; on an error, `out` holds the arguments split before it.
 enum class ResponseSplit { OK, UNCLOSED_QUOTE, TOO_MANY };
 ResponseSplit M_SplitResponseText(std::string_view text, std::vector<std::string>& out,
                                   std::size_t capacity);
+
+// Loose files over a given list, for M_CollectLooseFiles and the fuzz target. The reader
+// fills the first 12 bytes of a file and answers whether it could read them all.
+inline constexpr std::size_t DEMO_HEADER_SIZE = 12;
+using DemoHeaderReader = bool (*)(const char* path, unsigned char* header);
+// The demo test on a file's first bytes.
+bool M_IsDemoHeader(const unsigned char* header);
+// Rewrites args when every argument after the first is an absolute path; else leaves it.
+void M_ArrangeLooseFiles(std::vector<std::string>& args, IwadNameTest is_iwad_name,
+                         DemoHeaderReader read_header);

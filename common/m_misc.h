@@ -11,25 +11,38 @@
 
 #include "common/i_system.h"
 
-// UTF-8 (code page 65001) to and from UTF-16. Failure prints a message, sets errno to EINVAL
-// and gives nothing.
+inline constexpr unsigned OST_CODE_PAGE_UTF8 = 65001;
+
+// UTF-8 (code page 65001) to and from UTF-16, without the terminator. Text that is not valid
+// in its encoding, or another code page, prints a message, sets errno to EINVAL and gives
+// nothing.
 std::optional<std::u16string> ConvertMultiByteToWide(const char* text, unsigned code_page);
 std::optional<std::string> ConvertWideToMultiByte(const char16_t* text, unsigned code_page);
 
+// File names are used as UTF-8 bytes, as the system takes them.
 FILE* M_OpenFile(const char* name, const char* mode);
 void M_DeleteFile(const char* name);
 void M_CreateDir(const char* path);
 int M_PathExists(const char* path);
+// A variant of path differing at most in the letter case of its file name under which
+// something exists, or nothing.
 std::optional<std::string> M_FindFileAnyCase(const char* path);
+// The file's length, leaving the read position where it was; -1 when it cannot be told or
+// does not fit an int.
 int M_SizeOfFile(FILE* file);
+// 1 when the file was created and all bytes were written and closed.
 int M_SaveBuffer(const char* name, const void* bytes, int length);
 
 // Replaces the file at path (or the file a symbolic link there names) with bytes, so that the
 // old file stays untouched unless the new one was written completely. 1 on success.
 int M_ReplaceFile(const char* path, std::string_view bytes);
 
-// The variable's value, or null; the text belongs to a cache that lives until exit.
+// The variable's value, or null; the text belongs to a cache that lives until exit. Names are
+// compared exactly, and later changes to the environment are not seen.
 const char* M_EnvValue(const char* name);
+// For tests only: forgets every cached value (earlier results become invalid), so a test that
+// changed the environment sees the change.
+void M_ResetEnvCache();
 
 std::string M_DupString(const char* text);
 std::string M_StringJoinList(std::initializer_list<std::string_view> parts);
@@ -37,11 +50,13 @@ template <typename... Parts>
 std::string M_StringJoin(const Parts&... parts) {
     return M_StringJoinList({std::string_view(parts)...});
 }
+// Every non-overlapping occurrence of pattern replaced; an empty pattern changes nothing.
 std::string M_StringReplace(const char* text, const char* pattern, const char* replacement);
 int M_CopyBounded(char* buffer, const char* text, std::size_t size);
 int M_AppendBounded(char* buffer, const char* text, std::size_t size);
 bool M_HasPrefix(const char* text, const char* prefix);
 bool M_HasSuffix(const char* text, const char* suffix);
+// Only ASCII letters change.
 void M_LowerInPlace(char* text);
 void M_LowerInPlace(std::string& text);
 int M_Format(char* buffer, std::size_t size, const char* format, ...) OST_PRINTF(3, 4);

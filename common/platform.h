@@ -21,8 +21,11 @@ int PL_ShellOpen(const char* target);
 using ShellOpenHook = int (*)(const char* target);
 void PL_SetShellOpenHook(ShellOpenHook hook);
 
-// A new private directory for the files of one launch, or nothing.
+// A new private directory (mode 0700) for the files of one launch, under "TEMP", else
+// "TMPDIR", else "/tmp"; or nothing.
 std::optional<std::string> PL_MakePrivateTempDir();
+// Removes a directory made by PL_MakePrivateTempDir together with the files left directly in
+// it; any other path is left alone.
 void PL_RemoveDir(const std::string& path);
 
 // Steam's install directory when it exists.

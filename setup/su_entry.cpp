@@ -1,20 +1,24 @@
 #include "setup/su_entry.h"
 
 #include <cstdio>
-#include <cstring>
+
+#include <SDL.h>
 
 #include "common/build_config.h"
+#include "common/m_argv.h"
+#include "gamedata/gd_mission.h"
 
 int SU_Entry(int count, char** arguments) {
-    for (int i = 1; i < count; ++i) {
-        if (std::strcmp(arguments[i], "-version") == 0 ||
-            std::strcmp(arguments[i], "--version") == 0) {
-            std::printf("%s\n", OST_VERSION_BANNER);
-            return 0;
-        }
+    M_SetArgs(count, arguments);
+    // Only the literal command line counts: response files are not expanded yet.
+    if (M_HasArg("-version") || M_HasArg("--version")) {
+        std::printf("%s\n", OST_VERSION_BANNER);
+        return 0;
     }
+    M_CollectLooseFiles(GD_IsIwadName);
+    M_ExpandResponseFiles();
+    M_RecordProgramDir();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SU_RunSetup();
     return 0;
 }
-
-void SU_RunSetup() {}

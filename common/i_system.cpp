@@ -1,0 +1,65 @@
+#include "common/i_system.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include "common/build_config.h"
+#include "common/m_argv.h"
+#include "common/m_misc.h"
+
+namespace {
+
+int g_in_error;
+ErrorBoxHook g_box_hook;
+
+void ShowErrorBox(const char* text) {
+    if (g_box_hook != nullptr) {
+        g_box_hook(OST_VERSION_BANNER, text);
+        return;
+    }
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, OST_VERSION_BANNER, text, nullptr);
+}
+
+} // namespace
+
+void I_Error(const char* format, ...) {
+    if (g_in_error) {
+        std::fputs("Warning: recursive call to I_Error detected.\n", stderr);
+        std::exit(-1);
+    }
+    g_in_error = 1;
+
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    std::vfprintf(stderr, format, args);
+    std::fputs("\n\n", stderr);
+    std::fflush(stderr);
+    va_end(args);
+
+    char text[512];
+    M_FormatList(text, sizeof text, format, again);
+    va_end(again);
+
+    if (!M_HasArg("-nogui")) {
+        ShowErrorBox(text);
+    }
+    SDL_Quit();
+    std::exit(-1);
+}
+
+void* I_Realloc(void* block, std::size_t size) {
+    void* resized = std::realloc(block, size);
+    if (resized == nullptr && size != 0) {
+        I_Error("I_Realloc: failed on reallocation of %zu bytes", size);
+    }
+    return resized;
+}
+
+void I_SetErrorBoxHook(ErrorBoxHook hook) {
+    g_box_hook = hook;
+}

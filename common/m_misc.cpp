@@ -1,0 +1,504 @@
+#include "common/m_misc.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char32_t kMaxCodePoint = 0x10FFFF;
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+bool IsSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// Decodes one UTF-8 sequence at text[i]; strict: overlong forms, surrogates and values past
+// U+10FFFF are refused, as a file name must never silently turn into another.
+bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& out) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int extra;
+    char32_t min;
+    if (lead < 0x80) {
+        out = lead;
+        ++i;
+        return true;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        min = 0x80;
+        out = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        min = 0x800;
+        out = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        min = 0x10000;
+        out = lead & 0x07;
+    } else {
+        return false;
+    }
+    if (text.size() - i <= static_cast<std::size_t>(extra)) {
+        return false;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            return false;
+        }
+        out = (out << 6) | (next & 0x3F);
+    }
+    if (out < min || out > kMaxCodePoint || IsSurrogate(out)) {
+        return false;
+    }
+    i += extra + 1;
+    return true;
+}
+
+void ConversionFailed(const char* message) {
+    std::fputs(message, stdout);
+    errno = EINVAL;
+}
+
+template <typename String>
+void ReserveOrFail(String& s, std::size_t size, const char* message) {
+    try {
+        s.reserve(size);
+    } catch (const std::exception&) {
+        I_Error("%s", message);
+    }
+}
+
+bool OpensOrIsDirectory(const std::string& path) {
+    return M_PathExists(path.c_str()) != 0;
+}
+
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Follows symbolic links from path to the file they finally name (which need not exist).
+std::optional<std::string> ResolveLinks(std::string path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return path;
+        }
+        std::string target(static_cast<std::size_t>(st.st_size) + 1, '\0');
+        ssize_t n;
+        while ((n = readlink(path.c_str(), target.data(), target.size())) >= 0 &&
+               static_cast<std::size_t>(n) == target.size()) {
+            target.resize(target.size() * 2);
+        }
+        if (n < 0) {
+            return std::nullopt;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        if (target.empty() || target[0] != '/') {
+            const std::size_t slash = path.rfind('/');
+            target =
+                (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+        }
+        path = std::move(target);
+    }
+    return std::nullopt;
+}
+
+// A new file beside target, created exclusively so that nothing else can be holding it.
+int CreateSibling(const std::string& target, mode_t mode, std::string& name) {
+    const std::size_t slash = target.rfind('/');
+    const std::string dir =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    static unsigned counter;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(getpid()), counter++);
+        name = dir + "." + base + suffix;
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+struct EnvEntry {
+    std::string name;
+    std::optional<std::string> value;
+};
+
+// A deque keeps the cached texts in place while it grows, so returned pointers stay valid.
+std::deque<EnvEntry>& EnvCache() {
+    static std::deque<EnvEntry> cache;
+    return cache;
+}
+
+} // namespace
+
+std::optional<std::u16string> ConvertMultiByteToWide(const char* text, unsigned code_page) {
+    if (text == nullptr || code_page != OST_CODE_PAGE_UTF8) {
+        ConversionFailed("ConvertMultiByteToWide: Failed to convert path to wide encoding.\n");
+        return std::nullopt;
+    }
+    const std::string_view in(text);
+    std::u16string out;
+    ReserveOrFail(out, in.size(), "ConvertMultiByteToWide: Failed to allocate new string.");
+    for (std::size_t i = 0; i < in.size();) {
+        char32_t c;
+        if (!DecodeUtf8(in, i, c)) {
+            ConversionFailed("ConvertMultiByteToWide: Failed to convert path to wide encoding.\n");
+            return std::nullopt;
+        }
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> ConvertWideToMultiByte(const char16_t* text, unsigned code_page) {
+    const char* failed = "ConvertWideToMultiByte: Failed to convert path to multibyte encoding.\n";
+    if (text == nullptr || code_page != OST_CODE_PAGE_UTF8) {
+        ConversionFailed(failed);
+        return std::nullopt;
+    }
+    const std::u16string_view in(text);
+    std::string out;
+    ReserveOrFail(out, in.size() * 3, "ConvertWideToMultiByte: Failed to allocate new string.");
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        char32_t c = in[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 &&
+            in[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+            ++i;
+        } else if (IsSurrogate(c)) {
+            ConversionFailed(failed);
+            return std::nullopt;
+        }
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+FILE* M_OpenFile(const char* name, const char* mode) {
+    if (name == nullptr || mode == nullptr) {
+        return nullptr;
+    }
+    return std::fopen(name, mode);
+}
+
+void M_DeleteFile(const char* name) {
+    if (name != nullptr) {
+        std::remove(name);
+    }
+}
+
+void M_CreateDir(const char* path) {
+    if (path != nullptr) {
+        mkdir(path, 0777);
+    }
+}
+
+int M_PathExists(const char* path) {
+    FILE* file = M_OpenFile(path, "r");
+    if (file != nullptr) {
+        std::fclose(file);
+        return 1;
+    }
+    return errno == EISDIR ? 1 : 0;
+}
+
+std::optional<std::string> M_FindFileAnyCase(const char* path) {
+    std::string copy = path;
+    if (OpensOrIsDirectory(copy)) {
+        return copy;
+    }
+    const std::size_t name_start = static_cast<std::size_t>(M_PathFileName(path) - path);
+    auto name_chars = [&](char (*change)(char)) {
+        for (std::size_t i = name_start; i < copy.size(); ++i) {
+            copy[i] = change(copy[i]);
+        }
+    };
+    name_chars(AsciiLower);
+    if (OpensOrIsDirectory(copy)) {
+        return copy;
+    }
+    name_chars(AsciiUpper);
+    if (OpensOrIsDirectory(copy)) {
+        return copy;
+    }
+    const std::size_t dot = copy.rfind('.');
+    if (dot != std::string::npos && dot > name_start) {
+        for (std::size_t i = dot + 1; i < copy.size(); ++i) {
+            copy[i] = AsciiLower(copy[i]);
+        }
+        if (OpensOrIsDirectory(copy)) {
+            return copy;
+        }
+    }
+    if (copy.size() - name_start > 1) {
+        for (std::size_t i = name_start + 1; i < copy.size(); ++i) {
+            copy[i] = AsciiLower(copy[i]);
+        }
+        if (OpensOrIsDirectory(copy)) {
+            return copy;
+        }
+    }
+    return std::nullopt;
+}
+
+int M_SizeOfFile(FILE* file) {
+    const long position = std::ftell(file);
+    if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    const long length = std::ftell(file);
+    std::fseek(file, position, SEEK_SET);
+    return (length < 0 || length > INT_MAX) ? -1 : static_cast<int>(length);
+}
+
+int M_SaveBuffer(const char* name, const void* bytes, int length) {
+    FILE* file = M_OpenFile(name, "wb");
+    if (file == nullptr) {
+        return 0;
+    }
+    const std::size_t size = length > 0 ? static_cast<std::size_t>(length) : 0;
+    const std::size_t written = size > 0 ? std::fwrite(bytes, 1, size, file) : 0;
+    // A full disk often shows only when the buffered bytes are flushed by the close.
+    const bool closed = std::fclose(file) == 0;
+    return (written >= size && closed) ? 1 : 0;
+}
+
+int M_ReplaceFile(const char* path, std::string_view bytes) {
+    const std::optional<std::string> target = ResolveLinks(path);
+    if (!target) {
+        return 0;
+    }
+    struct stat old;
+    const bool had_old = stat(target->c_str(), &old) == 0;
+    if (had_old && !S_ISREG(old.st_mode)) {
+        return 0;
+    }
+    std::string temp;
+    const int fd = CreateSibling(*target, had_old ? (old.st_mode & 0777) : 0666, temp);
+    if (fd < 0) {
+        return 0;
+    }
+    // The creation mode passes through the umask; the old file's bits are kept exactly.
+    bool ok = !had_old || fchmod(fd, old.st_mode & 0777) == 0;
+    ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), target->c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return 0;
+    }
+    const std::size_t slash = target->rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target->substr(0, slash + 1);
+    const int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd >= 0) {
+        fsync(dir_fd);
+        close(dir_fd);
+    }
+    return 1;
+}
+
+const char* M_EnvValue(const char* name) {
+    if (name == nullptr) {
+        return nullptr;
+    }
+    std::deque<EnvEntry>& cache = EnvCache();
+    for (const EnvEntry& entry : cache) {
+        if (entry.name == name) {
+            return entry.value ? entry.value->c_str() : nullptr;
+        }
+    }
+    const char* found = std::getenv(name);
+    EnvEntry& entry = cache.emplace_back();
+    entry.name = name;
+    if (found != nullptr) {
+        entry.value = found;
+    }
+    return entry.value ? entry.value->c_str() : nullptr;
+}
+
+void M_ResetEnvCache() {
+    EnvCache().clear();
+}
+
+std::string M_DupString(const char* text) {
+    const std::size_t length = text != nullptr ? std::strlen(text) : 0;
+    std::string copy;
+    try {
+        copy.assign(text != nullptr ? text : "", length);
+    } catch (const std::exception&) {
+        I_Error("Failed to duplicate string (length %zu)\n", length);
+    }
+    return copy;
+}
+
+std::string M_StringJoinList(std::initializer_list<std::string_view> parts) {
+    std::size_t total = 0;
+    for (std::string_view part : parts) {
+        total += part.size();
+    }
+    std::string result;
+    ReserveOrFail(result, total, "M_StringJoin: Failed to allocate new string.");
+    for (std::string_view part : parts) {
+        result.append(part);
+    }
+    return result;
+}
+
+std::string M_StringReplace(const char* text, const char* pattern, const char* replacement) {
+    const std::string_view in(text);
+    const std::string_view from(pattern);
+    const std::string_view to(replacement);
+    if (from.empty()) {
+        return std::string(in);
+    }
+    std::size_t count = 0;
+    for (std::size_t at = in.find(from); at != std::string_view::npos;
+         at = in.find(from, at + from.size())) {
+        ++count;
+    }
+    std::string result;
+    ReserveOrFail(result, in.size() + count * to.size() - count * from.size(),
+                  "M_StringReplace: Failed to allocate new string");
+    std::size_t start = 0;
+    for (std::size_t at = in.find(from); at != std::string_view::npos; at = in.find(from, start)) {
+        result.append(in.substr(start, at - start));
+        result.append(to);
+        start = at + from.size();
+    }
+    result.append(in.substr(start));
+    return result;
+}
+
+int M_CopyBounded(char* buffer, const char* text, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::size_t length = std::strlen(text);
+    const std::size_t copied = length < size - 1 ? length : size - 1;
+    std::memcpy(buffer, text, copied);
+    buffer[copied] = '\0';
+    buffer[size - 1] = '\0';
+    return copied == length ? 1 : 0;
+}
+
+int M_AppendBounded(char* buffer, const char* text, std::size_t size) {
+    const std::size_t used = strnlen(buffer, size);
+    if (used == size) {
+        return 0;
+    }
+    return M_CopyBounded(buffer + used, text, size - used);
+}
+
+bool M_HasPrefix(const char* text, const char* prefix) {
+    const std::size_t n = std::strlen(prefix);
+    return std::strlen(text) >= n && std::memcmp(text, prefix, n) == 0;
+}
+
+bool M_HasSuffix(const char* text, const char* suffix) {
+    const std::size_t length = std::strlen(text);
+    const std::size_t n = std::strlen(suffix);
+    return length >= n && std::memcmp(text + length - n, suffix, n) == 0;
+}
+
+void M_LowerInPlace(char* text) {
+    for (; *text != '\0'; ++text) {
+        *text = AsciiLower(*text);
+    }
+}
+
+void M_LowerInPlace(std::string& text) {
+    for (char& c : text) {
+        c = AsciiLower(c);
+    }
+}
+
+int M_Format(char* buffer, std::size_t size, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int result = M_FormatList(buffer, size, format, args);
+    va_end(args);
+    return result;
+}
+
+int M_FormatList(char* buffer, std::size_t size, const char* format, va_list args) {
+    if (size == 0) {
+        return 0;
+    }
+    const int result = std::vsnprintf(buffer, size, format, args);
+    if (result < 0 || static_cast<std::size_t>(result) >= size) {
+        buffer[size - 1] = '\0';
+        return static_cast<int>(size - 1);
+    }
+    return result;
+}
+
+const char* M_PathFileName(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (IsSeparator(*p)) {
+            name = p + 1;
+        }
+    }
+    return name;
+}
+
+std::string M_PathDirectory(const char* path) {
+    const char* name = M_PathFileName(path);
+    if (name == path) {
+        return ".";
+    }
+    return std::string(path, static_cast<std::size_t>(name - path - 1));
+}

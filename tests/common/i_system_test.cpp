@@ -1,0 +1,86 @@
+#include "common/i_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/m_argv.h"
+
+namespace {
+
+testing::Matcher<const std::string&> StderrIs(const std::string& text) {
+    return text;
+}
+
+// Shows the box as a line on standard error, where the death test can see it.
+void BoxToStderr(const char* title, const char* text) {
+    std::fprintf(stderr, "[box %s] %s|\n", title, text);
+}
+
+void BoxCallsIError(const char*, const char*) {
+    I_Error("again");
+}
+
+// Death tests fork: the hook and the arguments set here are the child's too.
+class FatalError : public testing::Test {
+  protected:
+    void TearDown() override { I_SetErrorBoxHook(nullptr); }
+};
+
+TEST_F(FatalError, NoguiPrintsTheMessageAndABlankLineOnly) {
+    I_SetErrorBoxHook(BoxToStderr);
+    M_SetArgs(std::vector<std::string>{"prog", "-NOGUI"});
+    EXPECT_EXIT(I_Error("Bad %s %d", "thing", 42), testing::ExitedWithCode(255),
+                StderrIs("Bad thing 42\n\n"));
+}
+
+TEST_F(FatalError, BoxShowsAtMost511BytesUnderTheVersionTitle) {
+    I_SetErrorBoxHook(BoxToStderr);
+    M_SetArgs(std::vector<std::string>{"prog"});
+    const std::string message = std::string(600, 'm') + "END";
+    EXPECT_EXIT(
+        I_Error("%s", message.c_str()), testing::ExitedWithCode(255),
+        StderrIs(message + "\n\n[box Ostrelind Doom 3.1.0] " + message.substr(0, 511) + "|\n"));
+    EXPECT_EXIT(I_Error("short"), testing::ExitedWithCode(255),
+                StderrIs("short\n\n[box Ostrelind Doom 3.1.0] short|\n"));
+}
+
+TEST_F(FatalError, RecursionIsCaught) {
+    I_SetErrorBoxHook(BoxCallsIError);
+    M_SetArgs(std::vector<std::string>{"prog"});
+    EXPECT_EXIT(I_Error("first"), testing::ExitedWithCode(255),
+                StderrIs("first\n\nWarning: recursive call to I_Error detected.\n"));
+}
+
+TEST_F(FatalError, RealBoxWithoutADisplayStillExits) {
+    M_SetArgs(std::vector<std::string>{"prog"});
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            I_Error("no display");
+        },
+        testing::ExitedWithCode(255), StderrIs("no display\n\n"));
+}
+
+TEST_F(FatalError, ReallocKeepsContentsAndFailsLoudly) {
+    char* block = static_cast<char*>(I_Realloc(nullptr, 4));
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, "abc", 4);
+    block = static_cast<char*>(I_Realloc(block, 1 << 20));
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(block, "abc");
+    std::free(I_Realloc(block, 0));
+
+    M_SetArgs(std::vector<std::string>{"prog", "-nogui"});
+    const std::size_t huge = SIZE_MAX / 2;
+    EXPECT_EXIT(
+        I_Realloc(nullptr, huge), testing::ExitedWithCode(255),
+        StderrIs("I_Realloc: failed on reallocation of " + std::to_string(huge) + " bytes\n\n"));
+}
+
+} // namespace

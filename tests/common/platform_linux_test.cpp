@@ -1,0 +1,160 @@
+#include "common/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "common/m_misc.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ost_test::ReadFile;
+using ost_test::ScopedEnv;
+using ost_test::TempDir;
+
+TEST(RunProgram, PassesArgumentsVerbatimAndReturnsTheStatus) {
+    TempDir dir;
+    const std::string out = dir.File("args.txt");
+    // The arguments would mean something to a shell; the program must get them as they are.
+    const int status =
+        PL_RunProgram("/bin/sh", {"/bin/sh", "-c", "printf '%s\\n' \"$@\" > \"$0\"; exit 7", out,
+                                  "a b", "$HOME", ";", "*", ""});
+    EXPECT_EQ(status, 7);
+    EXPECT_EQ(ReadFile(out), "a b\n$HOME\n;\n*\n\n");
+}
+
+TEST(RunProgram, FailuresAndSignalsGiveMinusOne) {
+    TempDir dir;
+    EXPECT_EQ(PL_RunProgram("/bin/sh", {"/bin/sh", "-c", "kill -9 $$"}), -1);
+    EXPECT_EQ(PL_RunProgram(dir.File("absent"), {"absent"}), -1);
+    const std::string not_executable = dir.Write("plain", "#!/bin/sh\nexit 0\n");
+    EXPECT_EQ(PL_RunProgram(not_executable, {not_executable}), -1);
+    EXPECT_EQ(PL_RunProgram("/bin/true", {"/bin/true"}), 0);
+}
+
+TEST(OwnExecutable, IsThisTestProgram) {
+    const std::string path = PL_OwnExecutablePath();
+    EXPECT_EQ(fs::path(path).filename(), "common_tests");
+    EXPECT_TRUE(fs::path(path).is_absolute());
+    EXPECT_TRUE(fs::exists(path));
+}
+
+class ShellOpen : public testing::Test {
+  protected:
+    // A stand-in xdg-open first on PATH that records its arguments and exits with status.
+    void FakeXdgOpen(int status) {
+        const std::string script =
+            dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + dir.File("opened") +
+                                          "\"\nexit " + std::to_string(status) + "\n");
+        chmod(script.c_str(), 0755);
+    }
+    void TearDown() override { PL_SetShellOpenHook(nullptr); }
+
+    TempDir dir;
+    ScopedEnv path{"PATH", dir.File("bin").c_str()};
+};
+
+TEST_F(ShellOpen, SpawnsXdgOpenWithTheTargetAsItsOneArgument) {
+    FakeXdgOpen(0);
+    EXPECT_EQ(PL_ShellOpen("https://ostrelind-doom.org/wiki/setup display"), 1);
+    EXPECT_EQ(ReadFile(dir.File("opened")), "https://ostrelind-doom.org/wiki/setup display\n");
+    EXPECT_EQ(PL_ShellOpen("-music packs"), 1);
+    EXPECT_EQ(ReadFile(dir.File("opened")), "./-music packs\n") << "never taken as an option";
+}
+
+TEST_F(ShellOpen, RefusedWhenXdgOpenFailsOrIsMissing) {
+    FakeXdgOpen(3);
+    EXPECT_EQ(PL_ShellOpen("/some/folder"), 0);
+    fs::remove(dir.File("bin/xdg-open"));
+    EXPECT_EQ(PL_ShellOpen("/some/folder"), 0);
+}
+
+TEST_F(ShellOpen, HookReplacesTheDesktop) {
+    static std::string seen;
+    PL_SetShellOpenHook([](const char* target) {
+        seen = target;
+        return 1;
+    });
+    EXPECT_EQ(PL_ShellOpen("setup-display"), 1);
+    EXPECT_EQ(seen, "setup-display");
+    EXPECT_FALSE(fs::exists(dir.File("opened")));
+}
+
+class PrivateTemp : public testing::Test {
+  protected:
+    void SetUp() override { M_ResetEnvCache(); }
+    void TearDown() override { M_ResetEnvCache(); }
+
+    // Makes a directory and checks it is private and under base.
+    void ExpectUnder(const fs::path& base) {
+        const std::optional<std::string> made = PL_MakePrivateTempDir();
+        ASSERT_TRUE(made.has_value());
+        EXPECT_EQ(fs::path(*made).parent_path(), base);
+        EXPECT_TRUE(M_HasPrefix(fs::path(*made).filename().c_str(), "ostrelind-"));
+        struct stat st;
+        ASSERT_EQ(stat(made->c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        PL_RemoveDir(*made);
+        EXPECT_FALSE(fs::exists(*made));
+    }
+
+    TempDir temp;
+    TempDir tmpdir;
+};
+
+TEST_F(PrivateTemp, PrefersTempThenTmpdirThenSlashTmp) {
+    {
+        ScopedEnv a("TEMP", temp.path().c_str());
+        ScopedEnv b("TMPDIR", tmpdir.path().c_str());
+        ExpectUnder(temp.path());
+    }
+    M_ResetEnvCache();
+    {
+        ScopedEnv a("TEMP", "");
+        ScopedEnv b("TMPDIR", tmpdir.path().c_str());
+        ExpectUnder(tmpdir.path());
+    }
+    M_ResetEnvCache();
+    {
+        ScopedEnv a("TEMP", nullptr);
+        ScopedEnv b("TMPDIR", nullptr);
+        ExpectUnder("/tmp");
+    }
+    M_ResetEnvCache();
+    ScopedEnv missing("TEMP", temp.File("absent").c_str());
+    EXPECT_FALSE(PL_MakePrivateTempDir().has_value());
+}
+
+TEST_F(PrivateTemp, RemovesItsFilesButNothingElse) {
+    ScopedEnv a("TEMP", temp.path().c_str());
+    const std::optional<std::string> made = PL_MakePrivateTempDir();
+    ASSERT_TRUE(made.has_value());
+    ost_test::TempDir unrelated;
+    const std::string keep = unrelated.Write("keep.txt", "mine");
+    M_SaveBuffer((*made + "/ostrelin.rsp").c_str(), "-warp 1", 7);
+    ASSERT_EQ(symlink(keep.c_str(), (*made + "/link").c_str()), 0);
+    PL_RemoveDir(unrelated.path().string());
+    EXPECT_TRUE(fs::exists(keep)) << "only directories made here are removed";
+    PL_RemoveDir(*made);
+    EXPECT_FALSE(fs::exists(*made));
+    EXPECT_EQ(ReadFile(keep), "mine") << "a link inside is removed, not what it names";
+}
+
+TEST(SteamPath, IsTheConventionalDirectoryWhenItExists) {
+    TempDir home;
+    ScopedEnv env("HOME", home.path().c_str());
+    M_ResetEnvCache();
+    EXPECT_FALSE(PL_SteamInstallPath().has_value());
+    fs::create_directories(home.path() / ".local/share/Steam");
+    M_ResetEnvCache();
+    EXPECT_EQ(PL_SteamInstallPath(), home.File(".local/share/Steam"));
+    M_ResetEnvCache();
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#include "common/z_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "common/i_system.h"
+
+namespace {
+
+testing::Matcher<const std::string&> StderrIs(const std::string& text) {
+    return text;
+}
+
+// The system allocation refuses this many requests before it gives memory again.
+int g_refusals;
+
+void* RefusingAllocate(std::size_t size) {
+    if (g_refusals > 0) {
+        --g_refusals;
+        return nullptr;
+    }
+    return std::malloc(size);
+}
+
+// Walks a tag's list both ways and answers whether the links agree; collects the blocks.
+bool ListConsistent(int tag, std::vector<ZoneBlock*>* blocks = nullptr) {
+    ZoneBlock* prev = nullptr;
+    for (ZoneBlock* block = Z_ListHead(tag); block != nullptr; block = block->next) {
+        if (block->prev != prev || block->id != ZONE_ID || block->tag != tag) {
+            return false;
+        }
+        if (blocks != nullptr) {
+            blocks->push_back(block);
+        }
+        prev = block;
+    }
+    return true;
+}
+
+// Death tests fork, so the child works on this process's zone as it stands.
+class Zone : public testing::Test {
+  protected:
+    void SetUp() override {
+        I_SetErrorBoxHook([](const char*, const char*) {});
+        ASSERT_EQ(Z_ListHead(PU_STATIC), nullptr);
+        ASSERT_EQ(Z_ListHead(PU_CACHE), nullptr);
+    }
+    void TearDown() override {
+        Z_SetSystemAllocator(nullptr);
+        I_SetErrorBoxHook(nullptr);
+    }
+};
+
+TEST_F(Zone, RefusesBadTagsAndPurgableBlocksWithoutOwner) {
+    const struct {
+        int tag;
+        const char* message;
+    } cases[] = {
+        {4, "Z_Malloc: attempted to allocate a block with an invalid tag: 4"},
+        {9, "Z_Malloc: attempted to allocate a block with an invalid tag: 9"},
+        {-1, "Z_Malloc: attempted to allocate a block with an invalid tag: -1"},
+        {7, "Z_Malloc: an owner is required for purgable blocks"},
+        {8, "Z_Malloc: an owner is required for purgable blocks"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(Z_Malloc(16, c.tag, nullptr), testing::ExitedWithCode(255),
+                    StderrIs(std::string(c.message) + "\n\n"));
+    }
+    void* block = Z_Malloc(16, PU_STATIC, nullptr);
+    ASSERT_NE(block, nullptr);
+    Z_Free(block);
+}
+
+TEST_F(Zone, FreeingForeignMemoryIsFatal) {
+    alignas(ZoneBlock) std::array<unsigned char, 2 * sizeof(ZoneBlock)> foreign{};
+    EXPECT_EXIT(Z_Free(foreign.data() + sizeof(ZoneBlock)), testing::ExitedWithCode(255),
+                StderrIs("Z_Free: freed a pointer without ZONEID\n\n"));
+    Z_Free(nullptr);
+}
+
+TEST_F(Zone, OwnerPointersAreSetAndCleared) {
+    void* p = nullptr;
+    void* block = Z_Malloc(32, PU_STATIC, &p);
+    EXPECT_EQ(p, block);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u);
+    std::fill_n(static_cast<unsigned char*>(block), 32, 0xAB);
+    Z_Free(p);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(Z_ListHead(PU_STATIC), nullptr);
+}
+
+TEST_F(Zone, ListsStayConsistentWhateverTheFreeOrder) {
+    std::array<int, 3> order = {0, 1, 2};
+    do {
+        void* blocks[3];
+        for (void*& block : blocks) {
+            block = Z_Malloc(24, PU_STATIC, nullptr);
+        }
+        std::vector<ZoneBlock*> listed;
+        ASSERT_TRUE(ListConsistent(PU_STATIC, &listed));
+        ASSERT_EQ(listed.size(), 3u);
+        EXPECT_EQ(listed.front() + 1, blocks[2]) << "the newest block heads the list";
+        for (int i : order) {
+            Z_Free(blocks[i]);
+            ASSERT_TRUE(ListConsistent(PU_STATIC)) << order[0] << order[1] << order[2];
+        }
+        EXPECT_EQ(Z_ListHead(PU_STATIC), nullptr);
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST_F(Zone, CorruptedLinksAreFatal) {
+    void* a = Z_Malloc(8, PU_STATIC, nullptr);
+    void* b = Z_Malloc(8, PU_STATIC, nullptr);
+    EXPECT_EXIT(
+        {
+            (static_cast<ZoneBlock*>(a) - 1)->prev = nullptr;
+            Z_Free(a);
+        },
+        testing::ExitedWithCode(255), StderrIs("Z_RemoveBlock: Doubly-linked list corrupted!\n\n"));
+    Z_Free(a);
+    Z_Free(b);
+}
+
+TEST_F(Zone, RefusedHeapPurgesTheOldestCacheBlocks) {
+    void* oldest = nullptr;
+    void* middle = nullptr;
+    void* newest = nullptr;
+    Z_Malloc(100, PU_CACHE, &oldest);
+    Z_Malloc(100, PU_CACHE, &middle);
+    Z_Malloc(100, PU_CACHE, &newest);
+    Z_SetSystemAllocator(RefusingAllocate);
+    g_refusals = 1;
+    // 150 bytes and a header need more than the oldest block gave back, so two go.
+    void* wanted = Z_Malloc(150, PU_STATIC, nullptr);
+    ASSERT_NE(wanted, nullptr);
+    EXPECT_EQ(oldest, nullptr);
+    EXPECT_EQ(middle, nullptr);
+    EXPECT_NE(newest, nullptr);
+    std::vector<ZoneBlock*> cache;
+    EXPECT_TRUE(ListConsistent(PU_CACHE, &cache));
+    EXPECT_EQ(cache.size(), 1u);
+    Z_Free(wanted);
+    Z_Free(newest);
+    EXPECT_EQ(newest, nullptr);
+}
+
+TEST_F(Zone, RefusedHeapWithNothingToPurgeIsFatal) {
+    void* cached = nullptr;
+    Z_Malloc(10, PU_CACHE, &cached);
+    EXPECT_EXIT(
+        {
+            Z_SetSystemAllocator(RefusingAllocate);
+            g_refusals = 1000;
+            Z_Malloc(64, PU_STATIC, nullptr);
+        },
+        testing::ExitedWithCode(255), StderrIs("Z_Malloc: failed on allocation of 64 bytes\n\n"));
+    Z_Free(cached);
+}
+
+} // namespace

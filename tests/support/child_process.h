@@ -1,0 +1,32 @@
+// Runs a real program as a child process and collects what it wrote and how it ended.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ost_test {
+
+struct ChildResult {
+    // Exit status, or -1 when the child died by a signal (also after a timeout).
+    int status = -1;
+    bool timed_out = false;
+    std::string out;
+    std::string err;
+};
+
+struct ChildOptions {
+    // Changes to the inherited environment: "NAME=value" sets, a bare "NAME" removes.
+    std::vector<std::string> env;
+    // Working directory of the child; empty keeps ours.
+    std::string dir;
+    // The child is killed after this many seconds.
+    int timeout_seconds = 60;
+};
+
+// argv[0] is the program's path; standard input is /dev/null.
+ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
+
+// The built program, build/ostrelind-setup.
+std::string ProgramPath();
+
+} // namespace ost_test
