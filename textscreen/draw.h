@@ -52,9 +52,24 @@ void TS_DrawShade(int x, int y, int w, int h);
 void TS_DrawHScroll(int x, int y, int w, int offset, int range);
 void TS_DrawVScroll(int x, int y, int h, int offset, int range);
 
+// A cell (c, r) is inside when left <= c < right and top <= r < bottom.
+struct TsClipArea {
+    int left;
+    int right;
+    int top;
+    int bottom;
+};
+
+// Makes the base entry (the whole screen) when the stack is empty.
 void TS_ResetClip();
+// Pushes the intersection of the top entry and the rectangle.
 void TS_PushClip(int left, int right, int top, int bottom);
+// Removes the top entry unless it is the base entry.
 void TS_PopClip();
+// The top entry; the whole screen while the stack is empty.
+TsClipArea TS_TopClip();
+// Pops everything above the base entry (a clean state for tests).
+void TS_PopAllClips();
 
 // UTF-8 over NUL-terminated strings; an invalid sequence ends the text.
 unsigned TS_Utf8Next(const char** pointer);

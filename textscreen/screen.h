@@ -5,6 +5,9 @@
 #include <cstdint>
 
 union SDL_Event;
+struct SDL_Window;
+struct SDL_Surface;
+struct TsFont;
 
 inline constexpr int TS_SCREEN_W = 80;
 inline constexpr int TS_SCREEN_H = 25;
@@ -24,6 +27,21 @@ enum TsHeldModifier : int {
 // 1 on success, 0 when the video subsystem, window or renderer cannot be had.
 int TS_OpenScreen();
 void TS_CloseScreen();
+int TS_ScreenIsOpen();
+
+// The open screen's window, its 8-bit surface and the font it draws with (null when closed).
+SDL_Window* TS_ScreenWindow();
+SDL_Surface* TS_ScreenSurface();
+const TsFont* TS_CurrentFont();
+// The size in pixels that mouse positions are mapped over: 80 x 25 cells of the font the
+// window was created for.
+void TS_PointerMapSize(int* width, int* height);
+
+// Milliseconds since start, which the blink phase follows. Tests install their own clock; a
+// null clock restores SDL's.
+using TsClock = std::uint32_t (*)();
+void TS_SetClock(TsClock clock);
+std::uint32_t TS_Now();
 
 // 4000 bytes: 25 rows of 80 cells, each a code page 437 byte then an attribute byte.
 std::uint8_t* TS_CellBuffer();
@@ -32,6 +50,8 @@ void TS_PresentArea(int x, int y, int w, int h);
 void TS_PresentScreen();
 
 void TS_SetPaletteEntry(int index, int red, int green, int blue);
+// Puts all sixteen colours back to the ones the screen starts with.
+void TS_RestoreDefaultPalette();
 void TS_ApplyWindowTitle(const char* text);
 // Gives the window an icon from width x height RGBA pixels in the memory order of the icon data.
 void TS_SetWindowIcon(const std::uint8_t* pixels, int width, int height);
@@ -41,6 +61,9 @@ void TS_SetWindowIcon(const std::uint8_t* pixels, int width, int height);
 int TS_ReadKey();
 // Waits for an event, at most timeout ms (0: no limit), waking for blink phase changes.
 void TS_WaitForInput(int timeout);
+// The timeout TS_WaitForInput really waits: shortened to just past the next blink phase change
+// while any cell blinks.
+int TS_EffectiveTimeout(int timeout);
 
 void TS_KeyName(int key, char* buffer, std::size_t size);
 int TS_ModifierHeld(int which);

@@ -1,0 +1,59 @@
+// The real text screen on SDL's dummy video driver, read back as text, and driven by real SDL
+// events pushed into SDL's queue.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ost_test {
+
+// Opens the screen before each test (asserting the dummy driver), drains pending events and
+// puts the drawing state back to its start (base clip only, grey on black, cursor at 0, 0,
+// translated input, no hook, SDL's clock); closes it afterwards.
+class ScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// The 25 rows as UTF-8: code page 437 bytes mapped back to Unicode, byte 0 shown as a space.
+std::vector<std::string> ScreenLines();
+std::string ScreenRow(int row);
+// Rows y to y + h - 1, columns x to x + w - 1, joined by '\n'.
+std::string ScreenRect(int x, int y, int w, int h);
+int CellChar(int x, int y);
+int CellAttr(int x, int y);
+// Attributes as two hex digits a cell: background (8 and up: blinking) then foreground, so a
+// bright white on blue cell reads "1f".
+std::string AttrRow(int row);
+std::string AttrRect(int x, int y, int w, int h);
+
+// Key down with the scan code; the key symbol comes from the current layout unless given.
+// The modifiers only travel with the event: to hold Shift for the state queries, call
+// SDL_SetModState.
+void PushKey(SDL_Scancode scancode, SDL_Keycode sym = SDLK_UNKNOWN, Uint16 mod = 0);
+void PushText(const char* utf8);
+// Warps the mouse to window pixel (px, py), which moves SDL's mouse state and queues the motion.
+void PushMouseMotion(int px, int py);
+// Warps to the centre pixel of the cell, then pushes a press of the button there. Reading keys
+// afterwards gives a 0 first when the mouse came from another cell.
+void PushCellClick(int column, int row, int button = SDL_BUTTON_LEFT);
+// A press of the button where the mouse is.
+void PushMouseButton(int button);
+void PushWheel(int dx, int dy);
+// The window's close request.
+void PushQuit();
+// Removes every queued event without reading it.
+void DrainEvents();
+
+// TS_ReadKey until it gives -1.
+std::vector<int> ReadAllKeys();
+
+// Window pixel of the centre of a cell, for the window's current size.
+SDL_Point CellCentre(int column, int row);
+
+} // namespace ost_test

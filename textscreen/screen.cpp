@@ -1,0 +1,665 @@
+#include "textscreen/screen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "textscreen/draw.h"
+#include "textscreen/fonts.h"
+#include "textscreen/keys.h"
+
+namespace {
+
+constexpr int kCellBytes = TS_SCREEN_W * TS_SCREEN_H * 2;
+constexpr int kBlinkPeriod = 250;
+
+constexpr std::array<SDL_Color, 16> kDefaultPalette = {{
+    {0, 0, 0, 255},
+    {0, 0, 168, 255},
+    {0, 168, 0, 255},
+    {0, 168, 168, 255},
+    {168, 0, 0, 255},
+    {168, 0, 168, 255},
+    {168, 84, 0, 255},
+    {168, 168, 168, 255},
+    {84, 84, 84, 255},
+    {84, 84, 254, 255},
+    {84, 254, 84, 255},
+    {84, 254, 254, 255},
+    {254, 84, 84, 255},
+    {254, 84, 254, 255},
+    {254, 254, 84, 255},
+    {254, 254, 254, 255},
+}};
+
+// Key codes of the scan codes 0-103 (the USB keyboard usage numbers).
+constexpr std::array<short, 104> kScancodeKeys = {
+    0,   0,    0,   0,   'a',  'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', // 0
+    'm', 'n',  'o', 'p', 'q',  'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z', '1', '2', // 16
+    '3', '4',  '5', '6', '7',  '8', '9', '0', 13,  27,  127, 9,   32,  '-', '=', '[', // 32
+    ']', '\\', 0,   ';', '\'', '`', ',', '.', '/', 186, 187, 188, 189, 190, 191, 192, // 48
+    193, 194,  195, 196, 215,  216, 217, 198, 255, 210, 199, 201, 211, 207, 209, 174, // 64
+    172, 175,  173, 197, '/',  '*', '-', '+', 13,  207, 175, 209, 172, 204, 174, 199, // 80
+    173, 201,  210, 0,   0,    0,   0,   '=',                                         // 96
+};
+static_assert(kScancodeKeys[SDL_SCANCODE_A] == 'a' && kScancodeKeys[SDL_SCANCODE_0] == '0');
+static_assert(kScancodeKeys[SDL_SCANCODE_F12] == TSK_F12 &&
+              kScancodeKeys[SDL_SCANCODE_PAUSE] == TSK_PAUSE);
+static_assert(kScancodeKeys[SDL_SCANCODE_UP] == TSK_UP &&
+              kScancodeKeys[SDL_SCANCODE_NUMLOCKCLEAR] == TSK_NUMLOCK);
+static_assert(kScancodeKeys[SDL_SCANCODE_KP_ENTER] == TSK_ENTER &&
+              kScancodeKeys[SDL_SCANCODE_KP_0] == TSK_INSERT);
+static_assert(kScancodeKeys[SDL_SCANCODE_KP_EQUALS] == '=');
+
+struct KeyName {
+    int key;
+    const char* name;
+};
+
+// Names for keys whose platform name is too long or cannot be shown, first match wins.
+constexpr KeyName kKeyNames[] = {
+    {TSK_BACKSPACE, "BACKSP"},
+    {TSK_TAB, "TAB"},
+    {TSK_INSERT, "INS"},
+    {TSK_DELETE, "DEL"},
+    {TSK_PGUP, "PGUP"},
+    {TSK_PGDN, "PGDN"},
+    {TSK_ENTER, "ENTER"},
+    {TSK_ESCAPE, "ESC"},
+    {TSK_F1, "F1"},
+    {TSK_F2, "F2"},
+    {TSK_F3, "F3"},
+    {TSK_F4, "F4"},
+    {TSK_F5, "F5"},
+    {TSK_F6, "F6"},
+    {TSK_F7, "F7"},
+    {TSK_F8, "F8"},
+    {TSK_F9, "F9"},
+    {TSK_F10, "F10"},
+    {TSK_F11, "F11"},
+    {TSK_F12, "F12"},
+    {TSK_HOME, "HOME"},
+    {TSK_END, "END"},
+    {'-', "-"},
+    {'=', "="},
+    {TSK_NUMLOCK, "NUMLCK"},
+    {TSK_SCROLLLOCK, "SCRLCK"},
+    {TSK_PAUSE, "PAUSE"},
+    {TSK_PRINTSCREEN, "PRTSC"},
+    {TSK_UP, "UP"},
+    {TSK_DOWN, "DOWN"},
+    {TSK_LEFT, "LEFT"},
+    {TSK_RIGHT, "RIGHT"},
+    {TSK_ALT, "ALT"},
+    {TSK_ALT, "ALT"},
+    {TSK_SHIFT, "SHIFT"},
+    {TSK_CAPSLOCK, "CAPS"},
+    {TSK_CTRL, "CTRL"},
+    {TSK_KEYPAD5, "NUM5"},
+    {' ', "SPACE"},
+    {'a', "A"},
+    {'b', "B"},
+    {'c', "C"},
+    {'d', "D"},
+    {'e', "E"},
+    {'f', "F"},
+    {'g', "G"},
+    {'h', "H"},
+    {'i', "I"},
+    {'j', "J"},
+    {'k', "K"},
+    {'l', "L"},
+    {'m', "M"},
+    {'n', "N"},
+    {'o', "O"},
+    {'p', "P"},
+    {'q', "Q"},
+    {'r', "R"},
+    {'s', "S"},
+    {'t', "T"},
+    {'u', "U"},
+    {'v', "V"},
+    {'w', "W"},
+    {'x', "X"},
+    {'y', "Y"},
+    {'z', "Z"},
+    {'0', "0"},
+    {'1', "1"},
+    {'2', "2"},
+    {'3', "3"},
+    {'4', "4"},
+    {'5', "5"},
+    {'6', "6"},
+    {'7', "7"},
+    {'8', "8"},
+    {'9', "9"},
+    {'[', "["},
+    {']', "]"},
+    {';', ";"},
+    {'`', "`"},
+    {',', ","},
+    {'.', "."},
+    {'/', "/"},
+    {'\\', "\\"},
+    {'\'', "'"},
+};
+static_assert(std::size(kKeyNames) == 84);
+
+constexpr int kMaxPlatformName = 6;
+
+struct Screen {
+    bool open = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;
+    const TsFont* font = nullptr;
+    // 256 glyphs of cell_width x cell_height bytes, 0xFF for foreground, 0 for background.
+    std::vector<std::uint8_t> glyph_masks;
+    int map_width = 0;
+    int map_height = 0;
+};
+
+Screen screen;
+// Static so that drawing never meets a missing buffer; zeroed whenever the screen opens.
+std::array<std::uint8_t, kCellBytes> cells;
+std::array<SDL_Color, 16> palette = kDefaultPalette;
+int last_column = 0;
+int last_row = 0;
+TsInputMode input_mode = TS_KEYS_TRANSLATED;
+TsEventHook event_hook = nullptr;
+void* event_hook_data = nullptr;
+TsClock clock_source = nullptr;
+
+void ExpandGlyphs(const TsFont& font) {
+    const int w = font.cell_width;
+    const int h = font.cell_height;
+    screen.glyph_masks.assign(static_cast<std::size_t>(256 * w * h), 0);
+    for (int g = 0; g < 256; ++g) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                screen.glyph_masks[(g * h + y) * w + x] = TS_GlyphBit(font, g, x, y) ? 0xFF : 0;
+            }
+        }
+    }
+}
+
+TsDisplayFacts ReadDisplayFacts() {
+    TsDisplayFacts facts;
+    facts.font_env = SDL_getenv("TEXTSCREEN_FONT");
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0) {
+        facts.mode_known = true;
+        facts.mode_width = mode.w;
+        facts.mode_height = mode.h;
+    }
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0) {
+        facts.dpi_known = true;
+        facts.dpi = dpi;
+    }
+    return facts;
+}
+
+// SDL quietly falls back to an invisible driver when no display can be reached; that only
+// counts as a screen when the user asked for such a driver.
+bool LandedOnInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return true;
+    }
+    const bool invisible =
+        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return invisible && (asked == nullptr || asked[0] == '\0');
+}
+
+void DestroyScreen() {
+    if (screen.surface != nullptr) {
+        SDL_FreeSurface(screen.surface);
+    }
+    if (screen.renderer != nullptr) {
+        SDL_DestroyRenderer(screen.renderer);
+    }
+    if (screen.window != nullptr) {
+        SDL_DestroyWindow(screen.window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    screen = Screen{};
+}
+
+int OpenFailed() {
+    DestroyScreen();
+    return 0;
+}
+
+bool AnyCellBlinks() {
+    for (int i = 1; i < kCellBytes; i += 2) {
+        if (cells[i] & 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RenderCells(int x0, int y0, int x1, int y1) {
+    const int w = screen.font->cell_width;
+    const int h = screen.font->cell_height;
+    const bool blink_hidden = (TS_Now() / kBlinkPeriod) % 2 == 0;
+    if (SDL_MUSTLOCK(screen.surface)) {
+        SDL_LockSurface(screen.surface);
+    }
+    auto* pixels = static_cast<std::uint8_t*>(screen.surface->pixels);
+    const int pitch = screen.surface->pitch;
+    for (int row = y0; row < y1; ++row) {
+        for (int column = x0; column < x1; ++column) {
+            const std::uint8_t* cell = &cells[(row * TS_SCREEN_W + column) * 2];
+            const std::uint8_t attribute = cell[1];
+            const std::uint8_t background = (attribute >> 4) & 7;
+            std::uint8_t foreground = attribute & 15;
+            if ((attribute & 0x80) && blink_hidden) {
+                foreground = background;
+            }
+            const std::uint8_t diff = foreground ^ background;
+            const std::uint8_t* mask =
+                &screen.glyph_masks[static_cast<std::size_t>(cell[0]) * w * h];
+            std::uint8_t* out = pixels + row * h * pitch + column * w;
+            for (int y = 0; y < h; ++y, out += pitch, mask += w) {
+                for (int x = 0; x < w; ++x) {
+                    out[x] = background ^ (diff & mask[x]);
+                }
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(screen.surface)) {
+        SDL_UnlockSurface(screen.surface);
+    }
+}
+
+int KeyForKeyDown(const SDL_KeyboardEvent& key) {
+    const int k = TS_KeyFromScancode(key.keysym.scancode);
+    const SDL_Keycode s = key.keysym.sym;
+    const bool printable = k >= 32 && k <= 126;
+    switch (input_mode) {
+    case TS_KEYS_PHYSICAL:
+        return k;
+    case TS_KEYS_TEXT:
+        // Characters arrive as text events; only the editing keys count here.
+        if (s != SDLK_BACKSPACE && s != SDLK_RETURN && s != SDLK_ESCAPE) {
+            return -1;
+        }
+        return printable ? s : k;
+    case TS_KEYS_TRANSLATED:
+    default:
+        return printable ? s : k;
+    }
+}
+
+int KeyForText(const char* text) {
+    if (input_mode != TS_KEYS_TEXT) {
+        return -1;
+    }
+    const char* p = text;
+    const unsigned c = TS_Utf8Next(&p);
+    if (c == 0) {
+        return -1;
+    }
+    return c < 128 ? static_cast<int>(c) : static_cast<int>(c) + TSK_TEXT_BASE;
+}
+
+int KeyForButton(int button) {
+    return button >= 1 && button <= 15 ? TS_MouseButtonKey(button) : -1;
+}
+
+// The key code of one event, or -1 when the event gives none.
+int KeyForEvent(SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        return TSK_ESCAPE;
+    case SDL_KEYDOWN:
+        return KeyForKeyDown(event.key);
+    case SDL_TEXTINPUT:
+        return KeyForText(event.text.text);
+    case SDL_MOUSEMOTION: {
+        int column;
+        int row;
+        TS_PointerCell(&column, &row);
+        if (column == last_column && row == last_row) {
+            return -1;
+        }
+        last_column = column;
+        last_row = row;
+        return 0;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+        return KeyForButton(event.button.button);
+    case SDL_MOUSEWHEEL:
+        return event.wheel.y > 0 ? TSK_WHEEL_UP : TSK_WHEEL_DOWN;
+    default:
+        return -1;
+    }
+}
+
+// A name from the platform is shown only when it is short and every character has a glyph.
+bool PlatformNameFits(const char* name) {
+    int count = 0;
+    for (const char* p = name; *p != '\0'; ++count) {
+        const unsigned cp = TS_Utf8Next(&p);
+        if (cp == 0 || TS_CodePageIndex(cp) < 0) {
+            return false;
+        }
+    }
+    return count <= kMaxPlatformName;
+}
+
+} // namespace
+
+int TS_OpenScreen() {
+    if (screen.open) {
+        return 1;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return 0;
+    }
+    if (LandedOnInvisibleDriver()) {
+        return OpenFailed();
+    }
+    const TsFont* chosen = TS_ChooseFont(ReadDisplayFacts());
+    const bool high_dpi = chosen->bits == nullptr;
+    screen.map_width = chosen->cell_width * TS_SCREEN_W;
+    screen.map_height = chosen->cell_height * TS_SCREEN_H;
+    screen.window =
+        SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen.map_width,
+                         screen.map_height, high_dpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    if (screen.window == nullptr) {
+        return OpenFailed();
+    }
+    screen.renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (screen.renderer == nullptr) {
+        screen.renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (screen.renderer == nullptr) {
+        return OpenFailed();
+    }
+    int output_width = 0;
+    int output_height = 0;
+    const bool output_known =
+        high_dpi && SDL_GetRendererOutputSize(screen.renderer, &output_width, &output_height) == 0;
+    screen.font = TS_CorrectFont(chosen, output_known, output_width, output_height);
+    screen.surface = SDL_CreateRGBSurfaceWithFormat(0, screen.font->cell_width * TS_SCREEN_W,
+                                                    screen.font->cell_height * TS_SCREEN_H, 8,
+                                                    SDL_PIXELFORMAT_INDEX8);
+    if (screen.surface == nullptr) {
+        return OpenFailed();
+    }
+    SDL_SetPaletteColors(screen.surface->format->palette, palette.data(), 0, 16);
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    ExpandGlyphs(*screen.font);
+    cells.fill(0);
+    // Platform text input is on while SDL starts; it follows the input mode from here on.
+    if (input_mode == TS_KEYS_TEXT) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+    screen.open = true;
+    return 1;
+}
+
+void TS_CloseScreen() {
+    if (!screen.open) {
+        return;
+    }
+    DestroyScreen();
+    cells.fill(0);
+}
+
+int TS_ScreenIsOpen() {
+    return screen.open ? 1 : 0;
+}
+SDL_Window* TS_ScreenWindow() {
+    return screen.window;
+}
+SDL_Surface* TS_ScreenSurface() {
+    return screen.surface;
+}
+const TsFont* TS_CurrentFont() {
+    return screen.font;
+}
+
+void TS_PointerMapSize(int* width, int* height) {
+    *width = screen.map_width;
+    *height = screen.map_height;
+}
+
+void TS_SetClock(TsClock clock) {
+    clock_source = clock;
+}
+std::uint32_t TS_Now() {
+    return clock_source != nullptr ? clock_source() : SDL_GetTicks();
+}
+
+std::uint8_t* TS_CellBuffer() {
+    return cells.data();
+}
+
+void TS_PresentArea(int x, int y, int w, int h) {
+    if (!screen.open) {
+        return;
+    }
+    const int x0 = std::clamp(x, 0, TS_SCREEN_W);
+    const int x1 = std::clamp(x + w, 0, TS_SCREEN_W);
+    const int y0 = std::clamp(y, 0, TS_SCREEN_H);
+    const int y1 = std::clamp(y + h, 0, TS_SCREEN_H);
+    RenderCells(x0, y0, x1, y1);
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(screen.renderer, screen.surface);
+    SDL_RenderClear(screen.renderer);
+    int ow = 0;
+    int oh = 0;
+    SDL_GetRendererOutputSize(screen.renderer, &ow, &oh);
+    const SDL_Rect where = {(ow - screen.surface->w) / 2, (oh - screen.surface->h) / 2,
+                            screen.surface->w, screen.surface->h};
+    SDL_RenderCopy(screen.renderer, texture, nullptr, &where);
+    SDL_RenderPresent(screen.renderer);
+    SDL_DestroyTexture(texture);
+}
+
+void TS_PresentScreen() {
+    TS_PresentArea(0, 0, TS_SCREEN_W, TS_SCREEN_H);
+}
+
+void TS_SetPaletteEntry(int index, int red, int green, int blue) {
+    if (index < 0 || index >= 16) {
+        return;
+    }
+    palette[index] = {static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue),
+                      255};
+    if (screen.surface != nullptr) {
+        SDL_SetPaletteColors(screen.surface->format->palette, &palette[index], index, 1);
+    }
+}
+
+void TS_RestoreDefaultPalette() {
+    for (int i = 0; i < 16; ++i) {
+        TS_SetPaletteEntry(i, kDefaultPalette[i].r, kDefaultPalette[i].g, kDefaultPalette[i].b);
+    }
+}
+
+void TS_ApplyWindowTitle(const char* text) {
+    if (screen.window != nullptr) {
+        SDL_SetWindowTitle(screen.window, text);
+    }
+}
+
+void TS_SetWindowIcon(const std::uint8_t* pixels, int width, int height) {
+    if (screen.window == nullptr) {
+        return;
+    }
+    // SDL only reads the pixels of a surface made over them.
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceFrom(const_cast<std::uint8_t*>(pixels), width, height, 32, width * 4,
+                                 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(screen.window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+int TS_ReadKey() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event_hook != nullptr && event_hook(&event, event_hook_data) != 0) {
+            continue;
+        }
+        const int key = KeyForEvent(event);
+        if (key >= 0) {
+            return key;
+        }
+    }
+    return -1;
+}
+
+int TS_EffectiveTimeout(int timeout) {
+    if (AnyCellBlinks()) {
+        const int r = kBlinkPeriod - static_cast<int>(TS_Now() % kBlinkPeriod);
+        if (timeout == 0 || timeout > r) {
+            timeout = r + 1;
+        }
+    }
+    return timeout;
+}
+
+void TS_WaitForInput(int timeout) {
+    const int wait = TS_EffectiveTimeout(timeout);
+    // SDL's own wait sleeps in the system until an event arrives or the time is up, and leaves
+    // the event queued for TS_ReadKey.
+    if (wait <= 0) {
+        SDL_WaitEvent(nullptr);
+    } else {
+        SDL_WaitEventTimeout(nullptr, wait);
+    }
+}
+
+void TS_KeyName(int key, char* buffer, std::size_t size) {
+    const char* name = nullptr;
+    char platform[64] = "";
+    if (key == TSK_ENTER) {
+        name = "ENTER";
+    } else if (key == TSK_ESCAPE) {
+        name = "ESC";
+    } else {
+        for (int scancode = 0; scancode < static_cast<int>(kScancodeKeys.size()); ++scancode) {
+            if (kScancodeKeys[scancode] != key) {
+                continue;
+            }
+            // SDL's name lives in a shared buffer: copy it before anything else asks.
+            const SDL_Keycode sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+            TS_CopyBounded(platform, SDL_GetKeyName(sym), sizeof(platform));
+            if (PlatformNameFits(platform)) {
+                name = platform;
+            }
+            break;
+        }
+        for (const KeyName& entry : kKeyNames) {
+            if (name == nullptr && entry.key == key) {
+                name = entry.name;
+            }
+        }
+    }
+    if (name == nullptr) {
+        if (size > 0) {
+            std::snprintf(buffer, size, "??%i", key);
+        }
+        return;
+    }
+    TS_CopyBounded(buffer, name, size);
+    for (std::size_t i = 0; i < size && buffer[i] != '\0'; ++i) {
+        if (buffer[i] >= 'a' && buffer[i] <= 'z') {
+            buffer[i] = static_cast<char>(buffer[i] - 'a' + 'A');
+        }
+    }
+}
+
+int TS_ModifierHeld(int which) {
+    const SDL_Keymod mod = SDL_GetModState();
+    switch (which) {
+    case TS_HELD_SHIFT:
+        return (mod & KMOD_SHIFT) != 0;
+    case TS_HELD_CTRL:
+        return (mod & KMOD_CTRL) != 0;
+    case TS_HELD_ALT:
+        return (mod & KMOD_ALT) != 0;
+    default:
+        return 0;
+    }
+}
+
+void TS_PointerCell(int* column, int* row) {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    int ww = screen.map_width;
+    int wh = screen.map_height;
+    if (screen.window != nullptr) {
+        SDL_GetWindowSize(screen.window, &ww, &wh);
+    }
+    const int sw = std::max(screen.map_width, 1);
+    const int sh = std::max(screen.map_height, 1);
+    *column = std::clamp((x - (ww - sw) / 2) * TS_SCREEN_W / sw, 0, TS_SCREEN_W - 1);
+    *row = std::clamp((y - (wh - sh) / 2) * TS_SCREEN_H / sh, 0, TS_SCREEN_H - 1);
+}
+
+void TS_SelectInputMode(TsInputMode mode) {
+    const bool active = SDL_IsTextInputActive() == SDL_TRUE;
+    if (mode == TS_KEYS_TEXT && !active) {
+        SDL_StartTextInput();
+    } else if (mode != TS_KEYS_TEXT && active) {
+        SDL_StopTextInput();
+    }
+    input_mode = mode;
+}
+
+TsInputMode TS_CurrentInputMode() {
+    return input_mode;
+}
+
+void TS_SetEventHook(TsEventHook hook, void* user_data) {
+    event_hook = hook;
+    event_hook_data = hook != nullptr ? user_data : nullptr;
+}
+
+void TS_CopyBounded(char* destination, const char* source, std::size_t size) {
+    if (size == 0) {
+        return;
+    }
+    std::size_t i = 0;
+    for (; i + 1 < size && source[i] != '\0'; ++i) {
+        destination[i] = source[i];
+    }
+    for (; i < size; ++i) {
+        destination[i] = '\0';
+    }
+}
+
+int TS_KeyFromScancode(int scancode) {
+    switch (scancode) {
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+        return TSK_CTRL;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+        return TSK_SHIFT;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+        return TSK_ALT;
+    default:
+        return scancode >= 0 && scancode < static_cast<int>(kScancodeKeys.size())
+                   ? kScancodeKeys[scancode]
+                   : 0;
+    }
+}
