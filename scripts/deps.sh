@@ -3,7 +3,7 @@
 
 OST_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-net-dev"
 OST_TEST_PACKAGES="clang libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xdotool x11-utils
-    iproute2 util-linux procps imagemagick freedoom"
+    iproute2 util-linux procps imagemagick"
 
 ost_install_packages() {
     local missing=() package
@@ -27,4 +27,30 @@ ost_install_packages() {
         echo "Install them with: sudo apt-get install ${missing[*]}" >&2
         return 1
     fi
+}
+
+# The tests look for a real IWAD that nobody here made: Freedoom's, from Debian's archive. The
+# freedoom package depends on a game engine, which this project must not pull in, so only its
+# WAD files are unpacked, into /usr/local/share/games/doom (searched through the default
+# XDG_DATA_DIRS). Without root or without the archive the tests that need them skip.
+ost_install_freedoom() {
+    local target=/usr/local/share/games/doom work
+    [ -f "$target/freedoom2.wad" ] && return 0
+    [ -f /usr/share/games/doom/freedoom2.wad ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "note: Freedoom's IWADs are not installed; the tests that need them will skip" >&2
+        return 0
+    fi
+    work=$(mktemp -d)
+    if (cd "$work" && apt-get download freedoom >/dev/null 2>&1) ||
+        (apt-get update >/dev/null 2>&1 && cd "$work" && apt-get download freedoom >/dev/null 2>&1); then
+        dpkg-deb -x "$work"/freedoom_*.deb "$work/root" &&
+            mkdir -p "$target" &&
+            cp "$work"/root/usr/share/games/doom/freedoom*.wad "$target/" &&
+            echo "Unpacked Freedoom's IWADs into $target"
+    else
+        echo "note: could not download Freedoom; the tests that need it will skip" >&2
+    fi
+    rm -rf "$work"
+    return 0
 }

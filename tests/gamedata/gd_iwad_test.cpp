@@ -347,13 +347,20 @@ TEST_F(GdIwadTest, GusPatchOffer) {
 }
 
 TEST_F(GdIwadTest, InstalledFreedoomFound) {
-    constexpr const char kDir[] = "/usr/share/games/doom";
-    for (const char* name : {"freedoom1.wad", "freedoom2.wad"}) {
-        if (!fs::is_regular_file(fs::path(kDir) / name)) {
-            GTEST_SKIP() << kDir << "/" << name
-                         << " is not there: install Debian's freedoom package "
-                            "(apt-get install freedoom, or scripts/test) to run this check";
+    // Debian's package puts the IWADs in /usr/share; scripts/test unpacks the same files into
+    // /usr/local/share so that no game engine comes with them. Both are default data dirs.
+    const char* found_dir = nullptr;
+    for (const char* dir : {"/usr/local/share/games/doom", "/usr/share/games/doom"}) {
+        if (fs::is_regular_file(fs::path(dir) / "freedoom1.wad") &&
+            fs::is_regular_file(fs::path(dir) / "freedoom2.wad")) {
+            found_dir = dir;
+            break;
         }
+    }
+    if (found_dir == nullptr) {
+        GTEST_SKIP() << "freedoom1.wad and freedoom2.wad are in neither /usr/local/share/games/doom"
+                        " nor /usr/share/games/doom: run scripts/test as root (it unpacks them"
+                        " from Debian's freedoom package) to run this check";
     }
     // The system's default data directories, as an ordinary desktop session has them.
     ScopedEnv data_dirs("XDG_DATA_DIRS", nullptr);
