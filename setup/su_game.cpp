@@ -175,3 +175,5 @@ const std::string& SU_GameExecutable() {
 const std::vector<const IwadInfo*>& SU_FoundIwads() {
     return current.iwads;
 }
+
+void SU_ResetGameForTests() { current = CurrentGame{}; }

@@ -37,6 +37,8 @@ const char* SU_GameName();
 // Empty until a game is chosen.
 const std::string& SU_GameExecutable();
 const std::vector<const IwadInfo*>& SU_FoundIwads();
+// Back to the state before a choice, for tests that choose again.
+void SU_ResetGameForTests();
 
 // Game-specific settings bound by the registration.
 struct SuGameSettings {

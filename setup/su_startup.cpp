@@ -1,4 +1,53 @@
-#include "setup/su_entry.h"
+#include "setup/su_startup.h"
 
-// The screen, the game choice and the desktop loop start here as they are built.
-void SU_RunSetup() {}
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/build_config.h"
+#include "common/m_misc.h"
+#include "config/config.h"
+#include "data/icon_data.h"
+#include "gamedata/gd_iwad.h"
+#include "setup/su_display.h"
+#include "setup/su_entry.h"
+#include "setup/su_game.h"
+#include "setup/su_mainmenu.h"
+#include "setup/su_netplayer.h"
+#include "setup/su_sound.h"
+#include "textscreen/textscreen.h"
+
+void SU_ApplyDesktopTitle() {
+    const std::string title = M_StringReplace(OST_DESKTOP_TITLE, "Doom", SU_GameName());
+    TS_ChangeDesktopTitle(title.c_str());
+}
+
+void SU_RunSetup() {
+    SU_ChooseGame(SU_GameChosen);
+    SU_ApplyVideoDriver();
+    if (!TS_OpenScreen()) {
+        std::fputs("Failed to initialize GUI\n", stderr);
+        std::exit(-1);
+    }
+    TS_SetPaletteEntry(1, 4, 20, 64);
+    TS_SetWindowIcon(ost_icon_pixels, OST_ICON_SIZE, OST_ICON_SIZE);
+    SU_ApplyDesktopTitle();
+    TS_RunDesktop();
+}
+
+void SU_LoadGameSettings() {
+    CFG_SetConfigDir(nullptr);
+    SU_RegisterGameSettings();
+    // Offered now, when the setting is bound and a saved choice can still replace it.
+    GD_OfferGusPatchPath(&su_sound.gus_patch_path);
+    SU_FillStockMacros();
+    SU_EnsurePlayerName();
+    CFG_LoadAll();
+    M_SetMusicPackDir();
+}
+
+void SU_GameChosen() {
+    SU_ApplyDesktopTitle();
+    SU_LoadGameSettings();
+    SU_OpenMainMenu();
+}
