@@ -78,9 +78,9 @@ TEST_F(FatalError, ReallocKeepsContentsAndFailsLoudly) {
 
     M_SetArgs(std::vector<std::string>{"prog", "-nogui"});
     const std::size_t huge = SIZE_MAX / 2;
-    EXPECT_EXIT(
-        I_Realloc(nullptr, huge), testing::ExitedWithCode(255),
-        StderrIs("I_Realloc: failed on reallocation of " + std::to_string(huge) + " bytes\n\n"));
+    // A sanitizer may add its own warning in front; the message must end the output.
+    EXPECT_EXIT(I_Realloc(nullptr, huge), testing::ExitedWithCode(255),
+                "I_Realloc: failed on reallocation of " + std::to_string(huge) + " bytes\n\n$");
 }
 
 } // namespace
