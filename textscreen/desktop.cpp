@@ -1,0 +1,159 @@
+#include "textscreen/desktop.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/i_system.h"
+#include "textscreen/draw.h"
+#include "textscreen/keys.h"
+#include "textscreen/screen.h"
+#include "textscreen/window.h"
+
+namespace {
+
+constexpr std::uint8_t kBackgroundChar = 177;
+constexpr std::uint8_t kBackgroundAttr = 0x17;
+constexpr std::uint8_t kLineAttr = 0x70;
+// The help indicator fills the title line from this column to the end.
+constexpr int kHelpColumn = 71;
+
+struct Desktop {
+    std::vector<TsWindow*> stack;
+    std::string title;
+    TsTicker ticker = nullptr;
+    void* ticker_data = nullptr;
+    int ticker_period = 0;
+};
+
+Desktop desktop;
+
+bool PointerOnHelpIndicator() {
+    int column;
+    int row;
+    TS_PointerCell(&column, &row);
+    return row == 0 && column >= kHelpColumn;
+}
+
+void FillRow(std::uint8_t* cells, int row, std::uint8_t ch, std::uint8_t attr) {
+    for (int column = 0; column < TS_SCREEN_W; ++column) {
+        cells[(row * TS_SCREEN_W + column) * 2] = ch;
+        cells[(row * TS_SCREEN_W + column) * 2 + 1] = attr;
+    }
+}
+
+void PaintHelpIndicator() {
+    char name[10];
+    TS_KeyName(TSK_F1, name, sizeof name);
+    bool hot = PointerOnHelpIndicator();
+    TS_SetBackground(hot ? TS_COLOR_BLACK : TS_COLOR_GREY, 0);
+    TS_MoveCursor(kHelpColumn, 0);
+    TS_SetForeground(TS_COLOR_BRIGHT_WHITE);
+    TS_DrawText(" ");
+    TS_DrawText(name);
+    TS_SetForeground(hot ? TS_COLOR_GREY : TS_COLOR_BLACK);
+    TS_DrawText("=Help ");
+}
+
+} // namespace
+
+void TS_PushWindow(TsWindow* window) {
+    if (static_cast<int>(desktop.stack.size()) >= TS_MAX_WINDOWS) {
+        I_Error("TS_PushWindow: Too many windows open (at most %i).", TS_MAX_WINDOWS);
+    }
+    if (!desktop.stack.empty()) {
+        TS_ChangeFocus(desktop.stack.back(), 0);
+    }
+    desktop.stack.push_back(window);
+    TS_ChangeFocus(window, 1);
+}
+
+void TS_UnstackWindow(TsWindow* window) {
+    TS_ChangeFocus(window, 0);
+    std::erase(desktop.stack, window);
+    if (!desktop.stack.empty()) {
+        TS_ChangeFocus(desktop.stack.back(), 1);
+    }
+}
+
+TsWindow* TS_TopWindow() {
+    return desktop.stack.empty() ? nullptr : desktop.stack.back();
+}
+
+int TS_WindowCount() {
+    return static_cast<int>(desktop.stack.size());
+}
+
+void TS_ChangeDesktopTitle(const char* text) {
+    desktop.title = text != nullptr ? text : "";
+    TS_ApplyWindowTitle(desktop.title.c_str());
+}
+
+void TS_SetTicker(TsTicker ticker, void* user_data, int period_ms) {
+    desktop.ticker = ticker;
+    desktop.ticker_data = user_data;
+    // A period of 0 would mean waiting for input, so the ticker could stall.
+    desktop.ticker_period = std::max(period_ms, 1);
+}
+
+void TS_PaintDesktop() {
+    TS_ResetClip();
+    std::uint8_t* cells = TS_CellBuffer();
+    for (int row = 0; row < TS_SCREEN_H; ++row) {
+        FillRow(cells, row, kBackgroundChar, kBackgroundAttr);
+    }
+    FillRow(cells, 0, ' ', kLineAttr);
+    FillRow(cells, TS_SCREEN_H - 1, ' ', kLineAttr);
+
+    TS_MoveCursor(0, 0);
+    TS_SetForeground(TS_COLOR_BLACK);
+    TS_SetBackground(TS_COLOR_GREY, 0);
+    TS_EmitChar(' ');
+    TS_PrintLine(desktop.title.c_str());
+
+    TsWindow* top = TS_TopWindow();
+    if (top != nullptr && !top->help_link.empty()) {
+        PaintHelpIndicator();
+    }
+    for (TsWindow* window : desktop.stack) {
+        TS_PaintWindow(window);
+    }
+    TS_PresentScreen();
+}
+
+void TS_DesktopHelpKey(int key) {
+    if (key == TSK_F1 || (key == TSK_MOUSE_LEFT && PointerOnHelpIndicator())) {
+        TS_ShowWindowHelp(TS_TopWindow());
+    }
+}
+
+int TS_DesktopStep() {
+    // A mouse move into another cell (0) ends the burst too, so that it is redrawn at once.
+    for (int key = TS_ReadKey(); key > 0; key = TS_ReadKey()) {
+        TsWindow* top = TS_TopWindow();
+        if (top != nullptr && !TS_WindowInput(top, key)) {
+            TS_DesktopHelpKey(key);
+        }
+    }
+    if (desktop.stack.empty()) {
+        return 0;
+    }
+    TS_PaintDesktop();
+    return 1;
+}
+
+void TS_DesktopWait() {
+    if (desktop.ticker != nullptr) {
+        TS_WaitForInput(desktop.ticker_period);
+        desktop.ticker(desktop.ticker_data);
+    } else {
+        TS_WaitForInput(0);
+    }
+}
+
+void TS_RunDesktop() {
+    while (TS_DesktopStep()) {
+        TS_DesktopWait();
+    }
+}

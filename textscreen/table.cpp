@@ -1,0 +1,488 @@
+#include "textscreen/table.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+
+#include "textscreen/keys.h"
+#include "textscreen/screen.h"
+#include "textscreen/separator.h"
+#include "textscreen/strut.h"
+
+namespace {
+
+constexpr TsWidgetClass kTableClass = {
+    .is_selectable = TS_TableIsSelectable,
+    .measure = TS_TableMeasure,
+    .paint = TS_TablePaint,
+    .handle_key = TS_TableHandleKey,
+    .destroy = TS_DestroyKind<TsTable>,
+    .handle_click = TS_TableHandleClick,
+    .arrange = TS_TableArrange,
+    .focus_changed = TS_TableFocusChanged,
+};
+
+bool IsWidget(const TsWidget* cell) {
+    return cell != nullptr && cell != TS_CELL_SPAN_RIGHT;
+}
+
+int CellCount(const TsTable* table) {
+    return static_cast<int>(table->cells.size());
+}
+
+int RowCount(const TsTable* table) {
+    return (CellCount(table) + table->columns - 1) / table->columns;
+}
+
+// The cell at (column, row), or null when it lies outside the grid or the cell list.
+TsWidget* CellAt(const TsTable* table, int column, int row) {
+    if (column < 0 || column >= table->columns || row < 0) {
+        return nullptr;
+    }
+    int index = row * table->columns + column;
+    return index < CellCount(table) ? table->cells[index] : nullptr;
+}
+
+TsWidget* SelectedCell(const TsTable* table) {
+    return CellAt(table, table->sel_col, table->sel_row);
+}
+
+void CompleteRow(TsTable* table) {
+    while (CellCount(table) % table->columns != 0) {
+        table->cells.push_back(TS_CELL_SPAN_RIGHT);
+    }
+}
+
+void AppendItem(TsTable* table, TsWidget* item) {
+    if (item == TS_CELL_END_ROW) {
+        CompleteRow(table);
+        return;
+    }
+    if (item == TS_CELL_EMPTY) {
+        item = nullptr;
+    }
+    if (TS_IsSeparator(item)) {
+        auto previous = std::find_if(table->cells.rbegin(), table->cells.rend(),
+                                     [](TsWidget* cell) { return cell != TS_CELL_SPAN_RIGHT; });
+        if (previous != table->cells.rend() && TS_IsSeparator(*previous)) {
+            TsWidget* old = *previous;
+            *previous = item;
+            item->container = table;
+            TS_DestroyWidget(old);
+            return;
+        }
+        CompleteRow(table);
+    }
+    table->cells.push_back(item);
+    if (item != nullptr) {
+        item->container = table;
+    }
+    if (TS_IsSeparator(item)) {
+        CompleteRow(table);
+    }
+}
+
+void AppendList(TsTable* table, std::initializer_list<TsWidget*> items) {
+    for (TsWidget* item : items) {
+        if (item == nullptr) {
+            break;
+        }
+        AppendItem(table, item);
+    }
+}
+
+// The span's total width, over the columns it covers.
+int SpanWidth(const TsGridSize& grid, int column, int span) {
+    return std::accumulate(grid.column_widths.begin() + column,
+                           grid.column_widths.begin() + column + span, 0);
+}
+
+bool Contains(const TsWidget* widget, int column, int row) {
+    return column >= widget->x && column < widget->x + widget->width && row >= widget->y &&
+           row < widget->y + widget->height;
+}
+
+// Selects the first row from `row` on, stepping by `step`, with a selectable cell near the
+// selected column.
+int SelectNearestFromRow(TsTable* table, int row, int step) {
+    for (int r = row; r >= 0 && r < RowCount(table); r += step) {
+        int column = TS_NearestSelectable(table, r, table->sel_col);
+        if (column >= 0) {
+            TS_SelectCell(table, column, r);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int SelectInRow(TsTable* table, int column, int step) {
+    for (int c = column; c >= 0 && c < table->columns; c += step) {
+        if (TS_CellSelectable(table, c, table->sel_row)) {
+            TS_SelectCell(table, c, table->sel_row);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int TabFrom(TsTable* table, int step) {
+    for (int i = table->sel_row * table->columns + table->sel_col + step;
+         i >= 0 && i < CellCount(table); i += step) {
+        TsWidget* cell = table->cells[i];
+        if (IsWidget(cell) && TS_QuerySelectable(cell)) {
+            TS_SelectCell(table, i % table->columns, i / table->columns);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+TsTable::~TsTable() {
+    for (TsWidget* cell : cells) {
+        if (IsWidget(cell)) {
+            TS_DestroyWidget(cell);
+        }
+    }
+}
+
+void TS_InitTable(TsTable* table, int columns) {
+    TS_InitWidget(table, &kTableClass);
+    table->columns = std::max(columns, 1);
+    table->cells.clear();
+    table->sel_col = 0;
+    table->sel_row = 0;
+    for (int i = 0; i < table->columns; ++i) {
+        AppendItem(table, TS_CreateStrut(0, 0));
+    }
+}
+
+TsTable* TS_NewTable(int columns) {
+    auto* table = new TsTable();
+    TS_InitTable(table, columns);
+    return table;
+}
+
+TsTable* TS_NewTableOfList(int columns, std::initializer_list<TsWidget*> items) {
+    TsTable* table = TS_NewTable(columns);
+    AppendList(table, items);
+    return table;
+}
+
+void TS_AddAllToTableList(TsTable* table, std::initializer_list<TsWidget*> items) {
+    AppendList(table, items);
+}
+
+TsTable* TS_NewRowBoxList(std::initializer_list<TsWidget*> items) {
+    auto end = std::find(items.begin(), items.end(), nullptr);
+    return TS_NewTableOfList(static_cast<int>(end - items.begin()), items);
+}
+
+void TS_AddToTable(TsTable* table, TsWidget* item) {
+    AppendItem(table, item);
+}
+
+void TS_EmptyTable(TsTable* table) {
+    for (std::size_t i = table->columns; i < table->cells.size(); ++i) {
+        if (IsWidget(table->cells[i])) {
+            TS_DestroyWidget(table->cells[i]);
+        }
+    }
+    table->cells.resize(std::min<std::size_t>(table->cells.size(), table->columns));
+}
+
+void TS_FixColumnWidthsList(TsTable* table, std::initializer_list<int> widths) {
+    int column = 0;
+    for (int width : widths) {
+        if (column >= table->columns || column >= CellCount(table)) {
+            break;
+        }
+        TS_ResizeStrut(table->cells[column], width, 0);
+        ++column;
+    }
+}
+
+void TS_ResizeColumns(TsTable* table, int n) {
+    if (n < 1) {
+        return;
+    }
+    int old = table->columns;
+    std::vector<TsWidget*> cells;
+    for (int i = 0; i < CellCount(table); ++i) {
+        TsWidget* cell = table->cells[i];
+        int column = i % old;
+        if (column < n) {
+            cells.push_back(cell);
+        } else if (IsWidget(cell)) {
+            TS_DestroyWidget(cell);
+        }
+        if (column == old - 1) {
+            for (int added = old; added < n; ++added) {
+                TsWidget* extra = TS_CELL_SPAN_RIGHT;
+                if (i < old) {
+                    extra = TS_CreateStrut(0, 0);
+                    extra->container = table;
+                }
+                cells.push_back(extra);
+            }
+        }
+    }
+    table->cells = std::move(cells);
+    table->columns = n;
+}
+
+void TS_SelectCell(TsTable* table, int column, int row) {
+    if (table->sel_col == column && table->sel_row == row) {
+        return;
+    }
+    if (table->has_focus) {
+        TsWidget* old = SelectedCell(table);
+        if (IsWidget(old)) {
+            TS_ChangeFocus(old, 0);
+        }
+    }
+    table->sel_col = column;
+    table->sel_row = row;
+    if (table->has_focus) {
+        TsWidget* cell = SelectedCell(table);
+        if (IsWidget(cell)) {
+            TS_ChangeFocus(cell, 1);
+        }
+    }
+}
+
+int TS_SelectInTable(TsTable* table, TsWidget* widget) {
+    for (int i = 0; i < CellCount(table); ++i) {
+        TsWidget* cell = table->cells[i];
+        if (!IsWidget(cell)) {
+            continue;
+        }
+        TsTable* inner = TS_AsTable(cell);
+        if (cell == widget || (inner != nullptr && TS_SelectInTable(inner, widget))) {
+            TS_SelectCell(table, i % table->columns, i / table->columns);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+TsWidget* TS_SelectedLeaf(TsTable* table) {
+    for (;;) {
+        TsWidget* cell = SelectedCell(table);
+        if (!IsWidget(cell)) {
+            return nullptr;
+        }
+        TsTable* inner = TS_AsTable(cell);
+        if (inner == nullptr) {
+            return cell;
+        }
+        table = inner;
+    }
+}
+
+int TS_MoveSelectionByLines(TsTable* table, int lines) {
+    if (lines == 0) {
+        return 0;
+    }
+    TsGridSize grid = TS_MeasureGrid(table);
+    int step = lines > 0 ? 1 : -1;
+    int passed = 0;
+    int moved = 0;
+    int rows = RowCount(table);
+    for (int r = table->sel_row; r >= 0 && r < rows;) {
+        passed += grid.row_heights[r];
+        r += step;
+        int column = TS_NearestSelectable(table, r, table->sel_col);
+        if (column >= 0) {
+            TS_SelectCell(table, column, r);
+            moved = 1;
+            if (passed >= std::abs(lines)) {
+                break;
+            }
+        }
+    }
+    return moved;
+}
+
+TsTable* TS_AsTable(TsWidget* widget) {
+    // Every kind built on the table keeps the table's layout.
+    return widget != nullptr && widget->cls != nullptr && widget->cls->arrange == TS_TableArrange
+               ? static_cast<TsTable*>(widget)
+               : nullptr;
+}
+
+TsGridSize TS_MeasureGrid(TsTable* table) {
+    TsGridSize grid;
+    grid.column_widths.assign(table->columns, 0);
+    grid.row_heights.assign(RowCount(table), 0);
+    for (int i = 0; i < CellCount(table); ++i) {
+        TsWidget* cell = table->cells[i];
+        if (!IsWidget(cell)) {
+            continue;
+        }
+        int column = i % table->columns;
+        int row = i / table->columns;
+        TS_Measure(cell);
+        if (TS_CellSpan(table, column, row) == 1) {
+            grid.row_heights[row] = std::max(grid.row_heights[row], cell->height);
+            grid.column_widths[column] = std::max(grid.column_widths[column], cell->width);
+        }
+    }
+    // Wider spans widen their first column by what the span lacks.
+    for (int i = 0; i < CellCount(table); ++i) {
+        TsWidget* cell = table->cells[i];
+        if (!IsWidget(cell)) {
+            continue;
+        }
+        int column = i % table->columns;
+        int row = i / table->columns;
+        int covered = SpanWidth(grid, column, TS_CellSpan(table, column, row));
+        if (covered < cell->width) {
+            grid.column_widths[column] += cell->width - covered;
+        }
+        grid.row_heights[row] = std::max(grid.row_heights[row], cell->height);
+    }
+    return grid;
+}
+
+int TS_CellSpan(TsTable* table, int column, int row) {
+    if (!IsWidget(CellAt(table, column, row))) {
+        return 0;
+    }
+    int span = 1;
+    // Past the end of the list counts as covered: the last widget fills its row.
+    for (int c = column + 1; c < table->columns; ++c, ++span) {
+        int index = row * table->columns + c;
+        if (index < CellCount(table) && table->cells[index] != TS_CELL_SPAN_RIGHT) {
+            break;
+        }
+    }
+    return span;
+}
+
+int TS_NearestSelectable(TsTable* table, int row, int start) {
+    for (int d = 0; d < table->columns; ++d) {
+        if (TS_CellSelectable(table, start + d, row)) {
+            return start + d;
+        }
+        if (TS_CellSelectable(table, start - d, row)) {
+            return start - d;
+        }
+    }
+    return -1;
+}
+
+int TS_CellSelectable(TsTable* table, int column, int row) {
+    TsWidget* cell = CellAt(table, column, row);
+    return IsWidget(cell) && TS_QuerySelectable(cell);
+}
+
+int TS_TableIsSelectable(TsWidget* widget) {
+    auto* table = static_cast<TsTable*>(widget);
+    if (TS_CellSelectable(table, table->sel_col, table->sel_row)) {
+        return 1;
+    }
+    for (int i = 0; i < CellCount(table); ++i) {
+        TsWidget* cell = table->cells[i];
+        if (IsWidget(cell) && TS_QuerySelectable(cell)) {
+            TS_SelectCell(table, i % table->columns, i / table->columns);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void TS_TableMeasure(TsWidget* widget) {
+    auto* table = static_cast<TsTable*>(widget);
+    TsGridSize grid = TS_MeasureGrid(table);
+    table->width = std::accumulate(grid.column_widths.begin(), grid.column_widths.end(), 0);
+    table->height = std::accumulate(grid.row_heights.begin(), grid.row_heights.end(), 0);
+}
+
+void TS_TablePaint(TsWidget* widget) {
+    auto* table = static_cast<TsTable*>(widget);
+    // The selection may have landed on something that cannot hold it (a label, an emptied
+    // row): move it to the nearest selectable cell of this row or the rows below.
+    SelectNearestFromRow(table, table->sel_row, 1);
+    for (TsWidget* cell : table->cells) {
+        if (IsWidget(cell)) {
+            TS_PaintWidget(cell);
+        }
+    }
+}
+
+int TS_TableHandleKey(TsWidget* widget, int key) {
+    auto* table = static_cast<TsTable*>(widget);
+    if (TS_CellSelectable(table, table->sel_col, table->sel_row) &&
+        TS_DispatchKey(SelectedCell(table), key)) {
+        return 1;
+    }
+    switch (key) {
+    case TSK_TAB:
+        return TabFrom(table, TS_ModifierHeld(TS_HELD_SHIFT) ? -1 : 1);
+    case TSK_DOWN:
+        return SelectNearestFromRow(table, table->sel_row + 1, 1);
+    case TSK_UP:
+        return SelectNearestFromRow(table, table->sel_row - 1, -1);
+    case TSK_LEFT:
+        return SelectInRow(table, table->sel_col - 1, -1);
+    case TSK_RIGHT:
+        return SelectInRow(table, table->sel_col + 1, 1);
+    default:
+        return 0;
+    }
+}
+
+void TS_TableHandleClick(TsWidget* widget, int column, int row, int button) {
+    auto* table = static_cast<TsTable*>(widget);
+    for (int i = 0; i < CellCount(table); ++i) {
+        TsWidget* cell = table->cells[i];
+        if (IsWidget(cell) && Contains(cell, column, row)) {
+            if (TS_QuerySelectable(cell)) {
+                TS_SelectCell(table, i % table->columns, i / table->columns);
+            }
+            TS_DispatchMouse(cell, column, row, button);
+            return;
+        }
+    }
+}
+
+void TS_TableArrange(TsWidget* widget) {
+    auto* table = static_cast<TsTable*>(widget);
+    TsGridSize grid = TS_MeasureGrid(table);
+    // A container may have made a one-column table wider than it needs: fill that width.
+    if (table->columns == 1) {
+        grid.column_widths[0] = table->width;
+    }
+    int top = table->y;
+    for (int row = 0; row < RowCount(table); ++row) {
+        int left = table->x;
+        for (int column = 0; column < table->columns; ++column) {
+            TsWidget* cell = CellAt(table, column, row);
+            if (IsWidget(cell)) {
+                int span_width = SpanWidth(grid, column, TS_CellSpan(table, column, row));
+                cell->width = span_width;
+                cell->height = grid.row_heights[row];
+                cell->y = top;
+                cell->x = left;
+                if (cell->halign != TS_ALIGN_START && !TS_IsSeparator(cell)) {
+                    // Centred and end-aligned widgets keep their natural size.
+                    TS_Measure(cell);
+                    int spare = span_width - cell->width;
+                    cell->x = left + (cell->halign == TS_ALIGN_CENTRE ? spare / 2 : spare);
+                }
+                TS_Arrange(cell);
+            }
+            left += grid.column_widths[column];
+        }
+        top += grid.row_heights[row];
+    }
+}
+
+void TS_TableFocusChanged(TsWidget* widget, int focused) {
+    TsWidget* cell = SelectedCell(static_cast<TsTable*>(widget));
+    if (IsWidget(cell)) {
+        TS_ChangeFocus(cell, focused);
+    }
+}
