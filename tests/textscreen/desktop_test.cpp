@@ -1,0 +1,232 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/build_config.h"
+#include "common/m_argv.h"
+#include "tests/textscreen/toolkit_fixture.h"
+
+namespace ost_test {
+namespace {
+
+using DesktopTest = ToolkitTest;
+
+std::vector<std::string> opened;
+int RecordOpen(const char* target) {
+    opened.push_back(target);
+    return 1;
+}
+
+std::string Repeat(const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+TEST_F(DesktopTest, TitleLineBackgroundAndStatusLine) {
+    const std::string title = "123456789012345678901234567890";
+    TS_ChangeDesktopTitle(title.c_str());
+    TS_PaintDesktop();
+    EXPECT_EQ(ScreenRow(0), " " + title + std::string(49, ' '));
+    EXPECT_EQ(AttrRow(0), Repeat("70", 80));
+    for (int row = 1; row < 24; ++row) {
+        EXPECT_EQ(ScreenRow(row), Repeat("▒", 80)) << row;
+        EXPECT_EQ(AttrRow(row), Repeat("17", 80)) << row;
+    }
+    EXPECT_EQ(ScreenRow(24), std::string(80, ' '));
+    EXPECT_EQ(AttrRow(24), Repeat("70", 80));
+}
+
+TEST_F(DesktopTest, HelpIndicatorShowsOnlyWhileTheTopWindowHasHelp) {
+    TsWindow* with_help = TS_OpenWindow("Main");
+    TS_AttachHelp(with_help, "setup");
+    PointAt(40, 24);
+    TS_PaintDesktop();
+    EXPECT_EQ(ScreenRect(70, 0, 10, 1), "  F1=Help ");
+    EXPECT_EQ(AttrRect(71, 0, 9, 1), "7f7f7f707070707070");
+
+    TsWindow* without = TS_OpenWindow("Other");
+    TS_PaintDesktop();
+    EXPECT_EQ(ScreenRect(70, 0, 10, 1), std::string(10, ' '));
+
+    TS_DismissWindow(without);
+    PointAt(75, 0);
+    TS_PaintDesktop();
+    EXPECT_EQ(ScreenRect(71, 0, 9, 1), " F1=Help ");
+    EXPECT_EQ(AttrRect(71, 0, 9, 1), "0f0f0f070707070707");
+
+    PointAt(70, 0);
+    TS_PaintDesktop();
+    EXPECT_EQ(AttrRect(71, 0, 9, 1), "7f7f7f707070707070");
+}
+
+TEST_F(DesktopTest, ClickOnTheIndicatorOrF1OpensTheHelpPage) {
+    opened.clear();
+    PL_SetShellOpenHook(RecordOpen);
+    TsWindow* window = TS_OpenWindow("Main Menu");
+    TS_DesktopStep();
+    PushKey(SDL_SCANCODE_F1);
+    TS_DesktopStep();
+    EXPECT_TRUE(opened.empty());
+
+    TS_AttachHelp(window, "setup");
+    PushCellClick(70, 0);
+    TS_DesktopStep();
+    TS_DesktopStep();
+    EXPECT_TRUE(opened.empty());
+
+    PushCellClick(75, 0);
+    TS_DesktopStep();
+    TS_DesktopStep();
+    const std::string address = std::string(OST_HELP_SITE) + "setup";
+    EXPECT_EQ(opened, (std::vector<std::string>{address}));
+
+    PushKey(SDL_SCANCODE_F1);
+    TS_DesktopStep();
+    EXPECT_EQ(opened, (std::vector<std::string>{address, address}));
+}
+
+int WindowBackground(const TsWindow* window) {
+    return CellAttr(window->frame_x + 1, window->frame_y + window->frame_h - 2) >> 4;
+}
+
+TEST_F(DesktopTest, OnlyTheTopWindowIsBlueAndHasTheFocus) {
+    TsWindow* first = TS_OpenWindow("First");
+    TS_PositionWindow(first, TS_ALIGN_START, TS_ALIGN_START, 2, 2);
+    TsWidget* first_button = TS_CreateButton("One");
+    TS_AddToTable(first, first_button);
+    TS_PaintDesktop();
+    EXPECT_EQ(WindowBackground(first), TS_COLOR_BLUE);
+    EXPECT_EQ(first_button->has_focus, 1);
+
+    TsWindow* second = TS_OpenWindow("Second");
+    TS_PositionWindow(second, TS_ALIGN_START, TS_ALIGN_START, 40, 10);
+    TS_PaintDesktop();
+    EXPECT_EQ(WindowBackground(first), TS_COLOR_BLACK);
+    EXPECT_EQ(WindowBackground(second), TS_COLOR_BLUE);
+    EXPECT_EQ(first->has_focus, 0);
+    EXPECT_EQ(first_button->has_focus, 0);
+    EXPECT_EQ(TS_TopWindow(), second);
+
+    TS_DismissWindow(second);
+    TS_PaintDesktop();
+    EXPECT_EQ(WindowBackground(first), TS_COLOR_BLUE);
+    EXPECT_EQ(first_button->has_focus, 1);
+    EXPECT_EQ(TS_TopWindow(), first);
+}
+
+int CountKey(TsWindow*, int key, void* seen) {
+    static_cast<std::vector<int>*>(seen)->push_back(key);
+    return 1;
+}
+
+TEST_F(DesktopTest, AMouseMoveIntoAnotherCellEndsTheBurst) {
+    std::vector<int> keys;
+    TsWindow* window = TS_OpenWindow("Burst");
+    TS_InstallKeyHook(window, CountKey, &keys);
+    PointAt(0, 24);
+    PushKey(SDL_SCANCODE_X);
+    SDL_Point pixel = CellCentre(10, 10);
+    PushMouseMotion(pixel.x, pixel.y);
+    PushKey(SDL_SCANCODE_Y);
+    EXPECT_EQ(TS_DesktopStep(), 1);
+    EXPECT_EQ(keys, (std::vector<int>{'x'}));
+    EXPECT_EQ(TS_DesktopStep(), 1);
+    EXPECT_EQ(keys, (std::vector<int>{'x', 'y'}));
+}
+
+TEST_F(DesktopTest, KeysWithoutAWindowAreDropped) {
+    PushKey(SDL_SCANCODE_F1);
+    PushKey(SDL_SCANCODE_A);
+    EXPECT_EQ(TS_DesktopStep(), 0);
+    EXPECT_EQ(TS_ReadKey(), -1);
+}
+
+struct Watchdog {
+    Uint32 deadline;
+    bool fired = false;
+};
+
+// Ends a loop that should have ended by itself, so a failing test cannot hang.
+void DismissAtDeadline(void* data) {
+    auto* watchdog = static_cast<Watchdog*>(data);
+    if (!SDL_TICKS_PASSED(SDL_GetTicks(), watchdog->deadline)) {
+        return;
+    }
+    watchdog->fired = true;
+    while (TsWindow* window = TS_TopWindow()) {
+        TS_DismissWindow(window);
+    }
+}
+
+TEST_F(DesktopTest, DismissingTheOnlyWindowEndsTheLoop) {
+    TS_OpenWindow("Only");
+    Watchdog watchdog{SDL_GetTicks() + 5000};
+    TS_SetTicker(DismissAtDeadline, &watchdog, 50);
+    PushKey(SDL_SCANCODE_ESCAPE);
+    TS_RunDesktop();
+    EXPECT_FALSE(watchdog.fired);
+    EXPECT_EQ(TS_WindowCount(), 0);
+}
+
+TEST_F(DesktopTest, TheWindowsCloseRequestClosesTheTopWindow) {
+    TsWindow* below = TS_OpenWindow("Below");
+    TS_OpenWindow("Top");
+    PushQuit();
+    EXPECT_EQ(TS_DesktopStep(), 1);
+    EXPECT_EQ(TS_TopWindow(), below);
+}
+
+struct TickCount {
+    Uint32 start;
+    int calls = 0;
+};
+
+void CountTicks(void* data) {
+    auto* ticks = static_cast<TickCount*>(data);
+    ++ticks->calls;
+    if (SDL_TICKS_PASSED(SDL_GetTicks(), ticks->start + 1000)) {
+        TS_DismissWindow(TS_TopWindow());
+    }
+}
+
+TEST_F(DesktopTest, PeriodicCallbackRunsAboutTenTimesASecondWithoutInput) {
+    TS_OpenWindow("Ticking");
+    TickCount ticks{SDL_GetTicks()};
+    TS_SetTicker(CountTicks, &ticks, 100);
+    TS_RunDesktop();
+    // Each wait lasts the whole period when nothing arrives; a busy machine may lose one.
+    EXPECT_GE(ticks.calls, 8);
+    EXPECT_LE(ticks.calls, 11);
+}
+
+TEST_F(DesktopTest, TheWaitEndsWhenInputArrives) {
+    TS_OpenWindow("Waiting");
+    PushKey(SDL_SCANCODE_A);
+    Uint32 start = SDL_GetTicks();
+    TS_DesktopWait();
+    EXPECT_LT(SDL_GetTicks() - start, 1000u);
+}
+
+void OpenOneWindowTooMany() {
+    char program[] = "textscreen_tests";
+    char nogui[] = "-nogui";
+    char* arguments[] = {program, nogui};
+    M_SetArgs(2, arguments);
+    for (int i = 0; i < TS_MAX_WINDOWS; ++i) {
+        TS_OpenWindow(nullptr);
+    }
+    std::fprintf(stderr, "%d open\n", TS_WindowCount());
+    TS_OpenWindow("One too many");
+}
+
+TEST_F(DesktopTest, A129thWindowIsFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(OpenOneWindowTooMany(), ::testing::ExitedWithCode(255),
+                "128 open\n.*TS_PushWindow: Too many windows");
+}
+
+} // namespace
+} // namespace ost_test
