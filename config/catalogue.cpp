@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "common/i_system.h"
 #include "config/config.h"
@@ -344,12 +346,30 @@ std::span<ConfigVariable> CFG_Catalogue(ConfigFileId file) {
 }
 
 ConfigVariable* CFG_FindInFile(ConfigFileId file, std::string_view name) {
-    for (ConfigVariable& variable : CFG_Catalogue(file)) {
-        if (name == variable.name) {
-            return &variable;
+    // Every line of a file is looked up; a sorted index keeps that from scanning the catalogue.
+    static const auto indexes = [] {
+        std::array<std::vector<ConfigVariable*>, 2> sorted;
+        for (ConfigFileId id : {ConfigFileId::VANILLA, ConfigFileId::EXTENDED}) {
+            std::vector<ConfigVariable*>& index = sorted[static_cast<std::size_t>(id)];
+            for (ConfigVariable& variable : CFG_Catalogue(id)) {
+                index.push_back(&variable);
+            }
+            std::sort(index.begin(), index.end(),
+                      [](const ConfigVariable* a, const ConfigVariable* b) {
+                          return std::string_view(a->name) < std::string_view(b->name);
+                      });
         }
+        return sorted;
+    }();
+    const std::vector<ConfigVariable*>& index = indexes[static_cast<std::size_t>(file)];
+    auto found = std::lower_bound(index.begin(), index.end(), name,
+                                  [](const ConfigVariable* entry, std::string_view wanted) {
+                                      return std::string_view(entry->name) < wanted;
+                                  });
+    if (found == index.end() || name != (*found)->name) {
+        return nullptr;
     }
-    return nullptr;
+    return *found;
 }
 
 ConfigVariable* CFG_FindVariable(const char* name) {
