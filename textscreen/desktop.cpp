@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "common/i_system.h"
 #include "textscreen/draw.h"
@@ -19,8 +18,11 @@ constexpr std::uint8_t kLineAttr = 0x70;
 // The help indicator fills the title line from this column to the end.
 constexpr int kHelpColumn = 71;
 
+// A plain array: it is never destroyed, so windows still open when a handler ends the program
+// stay reachable to the end.
 struct Desktop {
-    std::vector<TsWindow*> stack;
+    TsWindow* stack[TS_MAX_WINDOWS] = {};
+    int count = 0;
     std::string title;
     TsTicker ticker = nullptr;
     void* ticker_data = nullptr;
@@ -59,30 +61,27 @@ void PaintHelpIndicator() {
 } // namespace
 
 void TS_PushWindow(TsWindow* window) {
-    if (static_cast<int>(desktop.stack.size()) >= TS_MAX_WINDOWS) {
+    if (desktop.count >= TS_MAX_WINDOWS) {
         I_Error("TS_PushWindow: Too many windows open (at most %i).", TS_MAX_WINDOWS);
     }
-    if (!desktop.stack.empty()) {
-        TS_ChangeFocus(desktop.stack.back(), 0);
-    }
-    desktop.stack.push_back(window);
+    TS_ChangeFocus(TS_TopWindow(), 0);
+    desktop.stack[desktop.count++] = window;
     TS_ChangeFocus(window, 1);
 }
 
 void TS_UnstackWindow(TsWindow* window) {
     TS_ChangeFocus(window, 0);
-    std::erase(desktop.stack, window);
-    if (!desktop.stack.empty()) {
-        TS_ChangeFocus(desktop.stack.back(), 1);
-    }
+    TsWindow** end = std::remove(desktop.stack, desktop.stack + desktop.count, window);
+    desktop.count = static_cast<int>(end - desktop.stack);
+    TS_ChangeFocus(TS_TopWindow(), 1);
 }
 
 TsWindow* TS_TopWindow() {
-    return desktop.stack.empty() ? nullptr : desktop.stack.back();
+    return desktop.count > 0 ? desktop.stack[desktop.count - 1] : nullptr;
 }
 
 int TS_WindowCount() {
-    return static_cast<int>(desktop.stack.size());
+    return desktop.count;
 }
 
 void TS_ChangeDesktopTitle(const char* text) {
@@ -116,8 +115,8 @@ void TS_PaintDesktop() {
     if (top != nullptr && !top->help_link.empty()) {
         PaintHelpIndicator();
     }
-    for (TsWindow* window : desktop.stack) {
-        TS_PaintWindow(window);
+    for (int i = 0; i < desktop.count; ++i) {
+        TS_PaintWindow(desktop.stack[i]);
     }
     TS_PresentScreen();
 }
@@ -136,7 +135,7 @@ int TS_DesktopStep() {
             TS_DesktopHelpKey(key);
         }
     }
-    if (desktop.stack.empty()) {
+    if (desktop.count == 0) {
         return 0;
     }
     TS_PaintDesktop();
