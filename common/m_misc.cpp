@@ -247,6 +247,9 @@ void M_CreateDir(const char* path) {
 }
 
 int M_PathExists(const char* path) {
+    if (path == nullptr) {
+        return 0;
+    }
     FILE* file = M_OpenFile(path, "r");
     if (file != nullptr) {
         std::fclose(file);
