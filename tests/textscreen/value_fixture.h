@@ -1,0 +1,78 @@
+// Helpers for the value widgets' tests: windows at a fixed place, whole-frame text and
+// attributes, typing and pressing keys, and running the desktop until the queue is empty.
+#pragma once
+
+#include <SDL.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "tests/textscreen/toolkit_fixture.h"
+
+namespace ost_test {
+
+// Desktop rounds until every queued event is handled, then one more repaint.
+inline void Settle() {
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+            break;
+        }
+        TS_DesktopStep();
+    }
+    TS_DesktopStep();
+}
+
+// A window without actions whose frame's top-left corner is (x, y), holding the widgets.
+inline TsWindow* OpenWindowAt(const char* title, int x, int y,
+                              std::initializer_list<TsWidget*> widgets) {
+    TsWindow* window = TS_OpenWindow(title);
+    for (int slot = TS_ACTION_LEFT; slot <= TS_ACTION_RIGHT; ++slot) {
+        TS_PlaceAction(window, static_cast<TsActionSlot>(slot), nullptr);
+    }
+    TS_PositionWindow(window, TS_ALIGN_START, TS_ALIGN_START, x, y);
+    TS_AddAllToTableList(window, widgets);
+    return window;
+}
+
+inline std::string FrameText(const TsWindow* window) {
+    return ScreenRect(window->frame_x, window->frame_y, window->frame_w, window->frame_h);
+}
+inline std::string FrameAttrs(const TsWindow* window) {
+    return AttrRect(window->frame_x, window->frame_y, window->frame_w, window->frame_h);
+}
+// The widget's own cells.
+inline std::string WidgetText(const TsWidget* widget) {
+    return ScreenRect(widget->x, widget->y, widget->width, widget->height);
+}
+inline std::string WidgetAttrs(const TsWidget* widget) {
+    return AttrRect(widget->x, widget->y, widget->width, widget->height);
+}
+
+// Each code point of the text as its own text event, as a keyboard types them.
+inline void Type(const char* utf8) {
+    for (const char* p = utf8; *p != '\0';) {
+        const char* start = p;
+        TS_Utf8Next(&p);
+        if (p == start) {
+            break;
+        }
+        PushText(std::string(start, p).c_str());
+    }
+}
+
+inline std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+inline void Press(std::initializer_list<SDL_Scancode> keys) {
+    for (SDL_Scancode key : keys) {
+        PushKey(key);
+    }
+}
+
+} // namespace ost_test
