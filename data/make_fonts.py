@@ -31,50 +31,60 @@ ALTERNATIVES = {0x25BA: [0x25B6, 0x25B8], 0x25C4: [0x25C0, 0x25C2]}
 
 
 def load_psf(path):
-    """(width, height, {code point: glyph}, pixel(glyph, x, y))"""
+    """(width, height, {code point: glyph}, {code point: glyph}, pixel(glyph, x, y)): the first
+    map holds every code point a glyph lists, the second only the first one each lists. Console
+    fonts list approximations after a glyph's own character (the single-line glyph also stands
+    for the double line in a font without one), so the first listed is the glyph's own."""
     data = gzip.open(path).read() if path.endswith(".gz") else open(path, "rb").read()
     umap = {}
+    primary = {}
     if data[:2] == b"\x36\x04":
         mode, charsize = data[2], data[3]
         count = 512 if mode & 1 else 256
         width, height, rowbytes, start = 8, charsize, 1, 4
         table = data[start + count * charsize:]
         if mode & 6:
-            glyph, i, in_sequence = 0, 0, False
+            glyph, i, in_sequence, first = 0, 0, False, True
             while glyph < count and i + 1 < len(table):
                 value = struct.unpack_from("<H", table, i)[0]
                 i += 2
                 if value == 0xFFFF:
-                    glyph, in_sequence = glyph + 1, False
+                    glyph, in_sequence, first = glyph + 1, False, True
                 elif value == 0xFFFE:
-                    in_sequence = True
+                    in_sequence, first = True, False
                 elif not in_sequence:
                     umap.setdefault(value, glyph)
+                    if first:
+                        primary.setdefault(value, glyph)
+                    first = False
     else:
         _, _, start, flags, count, charsize, height, width = struct.unpack_from("<8I", data, 0)
         rowbytes = (width + 7) // 8
         table = data[start + count * charsize:]
         if flags & 1:
-            glyph, i, in_sequence = 0, 0, False
+            glyph, i, in_sequence, first = 0, 0, False, True
             while glyph < count and i < len(table):
                 b = table[i]
                 if b == 0xFF:
-                    glyph, in_sequence, i = glyph + 1, False, i + 1
+                    glyph, in_sequence, first, i = glyph + 1, False, True, i + 1
                     continue
                 if b == 0xFE:
-                    in_sequence, i = True, i + 1
+                    in_sequence, first, i = True, False, i + 1
                     continue
                 length = 1 if b < 0x80 else 2 if b < 0xE0 else 3 if b < 0xF0 else 4
                 char = table[i:i + length].decode("utf-8")
                 i += length
                 if not in_sequence:
                     umap.setdefault(ord(char), glyph)
+                    if first:
+                        primary.setdefault(ord(char), glyph)
+                    first = False
 
     def pixel(glyph, x, y):
         byte = data[start + glyph * charsize + y * rowbytes + x // 8]
         return (byte >> (7 - x % 8)) & 1
 
-    return width, height, umap, pixel
+    return width, height, umap, primary, pixel
 
 
 def load_pcf(path):
@@ -143,8 +153,9 @@ def fonts_in(directory, pattern, first):
 
 
 def glyphs_from_psf(paths, width, height):
-    """256 glyphs as lists of rows of 0/1, each found by its Unicode value in the first font
-    of the list that has it; returns the glyphs and which file gave each."""
+    """256 glyphs as lists of rows of 0/1, each found by its Unicode value: the first font of
+    the list with a glyph of its own for it, else the first that lists it at all; returns the
+    glyphs and which file gave each."""
     fonts = [(os.path.basename(p), load_psf(p)) for p in paths]
     glyphs, origin = [], []
     for byte, cp in enumerate(CP437):
@@ -153,13 +164,12 @@ def glyphs_from_psf(paths, width, height):
             origin.append("blank")
             continue
         found = None
-        for candidate in [cp] + ALTERNATIVES.get(cp, []):
-            for name, (w, h, umap, pixel) in fonts:
-                if (w, h) == (width, height) and candidate in umap:
-                    found = (name, umap[candidate], pixel)
-                    break
-            if found:
-                break
+        for own in (True, False):
+            for candidate in [cp] + ALTERNATIVES.get(cp, []):
+                for name, (w, h, umap, primary, pixel) in fonts:
+                    table = primary if own else umap
+                    if not found and (w, h) == (width, height) and candidate in table:
+                        found = (name, table[candidate], pixel)
         if not found:
             sys.exit("no glyph for U+%04X (byte %d) in %s" % (cp, byte, [n for n, _ in fonts]))
         name, g, pixel = found
@@ -227,7 +237,7 @@ def rows_of(pattern):
     return [[1 if c == "#" else 0 for c in row] for row in pattern]
 
 
-# The symbols the 4 x 6 font lacks, drawn for a 4 x 8 cell.
+# The symbols the 4 x 6 font lacks or cannot tell from others, drawn for a 4 x 8 cell.
 SMALL_SYMBOLS = {
     0x263A: ["....", "#.#.", "....", "#.#.", ".#..", "....", "....", "...."],
     0x263B: ["....", "###.", ".#..", "###.", ".#..", "#.#.", "###.", "...."],
@@ -236,7 +246,11 @@ SMALL_SYMBOLS = {
     0x25D9: ["####", "####", "#..#", ".##.", ".##.", "#..#", "####", "####"],
     0x2642: ["....", ".###", "..##", ".#.#", "#.#.", ".#..", "....", "...."],
     0x2640: ["....", ".#..", "#.#.", ".#..", "###.", ".#..", "....", "...."],
-    0x263C: ["....", ".#..", "###.", "#.#.", "###.", ".#..", "....", "...."],
+    0x263C: ["....", "#..#", ".##.", ".##.", "#..#", "....", "....", "...."],
+    0x2666: ["....", "....", ".#..", "###.", "###.", ".#..", "....", "...."],
+    0x2219: ["....", "....", "....", ".##.", ".##.", "....", "....", "...."],
+    # The 4 x 6 font's Θ is its zero.
+    0x0398: ["....", ".##.", "#..#", "####", "#..#", ".##.", "....", "...."],
     0x25BA: ["....", "#...", "##..", "###.", "##..", "#...", "....", "...."],
     0x25C4: ["....", "..#.", ".##.", "###.", ".##.", "..#.", "....", "...."],
     0x203C: ["....", "#.#.", "#.#.", "#.#.", "#.#.", "....", "#.#.", "...."],

@@ -294,7 +294,9 @@ int KeyForKeyDown(const SDL_KeyboardEvent& key) {
         return printable ? s : k;
     case TS_KEYS_TRANSLATED:
     default:
-        return printable ? s : k;
+        // Keypad keys carry symbols far outside the key codes (SDLK_KP_PLUS, ...); they and
+        // layout symbols beyond ASCII keep the physical key's code.
+        return printable && s >= 0 && s < 128 ? s : k;
     }
 }
 
