@@ -138,27 +138,15 @@ void WriteBoth(const HexenFiles& f, bool durable) {
 }
 
 // The whole round: both files read and parsed, then both written safely (temporary file, fsync,
-// rename), against plain fread and fwrite of the same bytes.
+// rename), against fread and fwrite of the same bytes; with the argument 1 the stdio baseline
+// also syncs and renames, so that ratio shows the store's own cost.
 void BM_HexenLoadAndSave(benchmark::State& state) {
+    const bool durable = state.range(0) != 0;
     Compare(
         state,
-        [](const HexenFiles& f) {
+        [durable](const HexenFiles& f) {
             ReadBoth(f);
-            WriteBoth(f, false);
-        },
-        [](const HexenFiles& f) {
-            LoadBoth(f);
-            SaveBoth(f);
-        });
-}
-
-// Against stdio with the same durability (fsync and rename), so the ratio shows our own cost.
-void BM_HexenLoadAndSaveDurableBaseline(benchmark::State& state) {
-    Compare(
-        state,
-        [](const HexenFiles& f) {
-            ReadBoth(f);
-            WriteBoth(f, true);
+            WriteBoth(f, durable);
         },
         [](const HexenFiles& f) {
             LoadBoth(f);
@@ -171,8 +159,12 @@ void BM_HexenLoad(benchmark::State& state) {
     Compare(state, ReadBoth, LoadBoth);
 }
 
-BENCHMARK(BM_HexenLoadAndSave)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HexenLoadAndSaveDurableBaseline)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HexenLoadAndSave)
+    ->ArgName("durable_baseline")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HexenLoad)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -57,6 +57,15 @@ void ApplyPair(ConfigFileId file, std::string_view name, std::string_view value)
     CFG_ParseValue(*variable, std::string(value).c_str());
 }
 
+// The path given after the option (announced), or the file name in the configuration directory.
+std::string DecidePath(const char* option, const char* announcement, const std::string& name) {
+    if (int i = M_FindArgWithValues(option, 1); i != 0) {
+        std::printf("%s%s\n", announcement, M_Arg(i + 1));
+        return M_Arg(i + 1);
+    }
+    return M_StringJoin(CFG_ConfigDir(), name);
+}
+
 constexpr std::size_t kMaxNameLength = 79;
 constexpr std::size_t kValueColumn = 30;
 
@@ -149,21 +158,11 @@ void CFG_LoadAll() {
     CFG_BindVariable("autoload_path", &g_autoload_path);
 
     ConfigFile& vanilla = File(ConfigFileId::VANILLA);
-    if (int i = M_FindArgWithValues("-config", 1); i != 0) {
-        vanilla.path = M_Arg(i + 1);
-        std::printf("\tdefault file: %s\n", vanilla.path.c_str());
-    } else {
-        vanilla.path = M_StringJoin(CFG_ConfigDir(), g_vanilla_name);
-    }
+    vanilla.path = DecidePath("-config", "\tdefault file: ", g_vanilla_name);
     std::printf("saving config in %s\n", vanilla.path.c_str());
-
     ConfigFile& extended = File(ConfigFileId::EXTENDED);
-    if (int i = M_FindArgWithValues("-extraconfig", 1); i != 0) {
-        extended.path = M_Arg(i + 1);
-        std::printf("        extra configuration file: %s\n", extended.path.c_str());
-    } else {
-        extended.path = M_StringJoin(CFG_ConfigDir(), g_extended_name);
-    }
+    extended.path =
+        DecidePath("-extraconfig", "        extra configuration file: ", g_extended_name);
 
     CFG_LoadFile(ConfigFileId::VANILLA, vanilla.path.c_str());
     CFG_LoadFile(ConfigFileId::EXTENDED, extended.path.c_str());

@@ -64,7 +64,18 @@ struct GameFiles {
     std::string extended_names;
 };
 
-// The extended names every game writes between key_pause and its own groups, in file order.
+// Pieces of the extended files' name lists that several games share, in file order.
+const std::string kDoomStrifeExtendedStart =
+    "autoload_path mouseb_strafeleft mouseb_straferight mouseb_turnleft mouseb_turnright "
+    "mouseb_use mouseb_backward mouseb_prevweapon mouseb_nextweapon dclick_use joyb_strafeleft "
+    "joyb_straferight joyb_menu_activate joyb_toggle_automap joyb_prevweapon joyb_nextweapon "
+    "key_pause ";
+const std::string kRavenExtendedStart =
+    "autoload_path mouseb_strafeleft mouseb_straferight mouseb_turnleft mouseb_turnright "
+    "mouseb_use mouseb_backward mouseb_prevweapon mouseb_nextweapon mouseb_invleft "
+    "mouseb_invright mouseb_useartifact dclick_use joyb_strafeleft joyb_straferight "
+    "joyb_menu_activate joyb_toggle_automap joyb_prevweapon joyb_nextweapon joyb_useartifact "
+    "joyb_invleft joyb_invright joyb_flyup joyb_flydown joyb_flycenter key_pause ";
 const std::string kMenuMapWeaponNames =
     "key_menu_activate key_menu_up key_menu_down key_menu_left key_menu_right key_menu_back "
     "key_menu_forward key_menu_confirm key_menu_abort key_menu_help key_menu_save "
@@ -74,69 +85,44 @@ const std::string kMenuMapWeaponNames =
     "key_map_east key_map_west key_map_zoomin key_map_zoomout key_map_maxzoom key_map_follow "
     "key_map_grid key_map_mark key_map_clearmark key_weapon1 key_weapon2 key_weapon3 "
     "key_weapon4 key_weapon5 key_weapon6 key_weapon7 key_weapon8 key_prevweapon key_nextweapon ";
+const std::string kHereticArtifacts =
+    "key_arti_quartz key_arti_urn key_arti_bomb key_arti_tome key_arti_ring "
+    "key_arti_chaosdevice key_arti_shadowsphere key_arti_wings key_arti_torch key_arti_morph ";
+const std::string kHexenArtifacts =
+    "key_arti_all key_arti_health key_arti_poisonbag key_arti_blastradius key_arti_teleport "
+    "key_arti_teleportother key_arti_egg key_arti_invulnerability ";
+const std::string kMessagesToFour =
+    "key_message_refresh key_demo_quit key_multi_msg key_multi_msgplayer1 key_multi_msgplayer2 "
+    "key_multi_msgplayer3 key_multi_msgplayer4 ";
 
 const GameFiles kGames[] = {
     {Game::DOOM, "Doom",
      "key_right key_left key_up key_down key_strafeleft key_straferight key_fire key_use "
      "key_strafe key_speed mouseb_fire mouseb_strafe mouseb_forward mouseb_speed joyb_fire "
      "joyb_strafe joyb_use joyb_speed",
-     "autoload_path mouseb_strafeleft mouseb_straferight mouseb_turnleft mouseb_turnright "
-     "mouseb_use mouseb_backward mouseb_prevweapon mouseb_nextweapon dclick_use joyb_strafeleft "
-     "joyb_straferight joyb_menu_activate joyb_toggle_automap joyb_prevweapon joyb_nextweapon "
-     "key_pause " +
-         kMenuMapWeaponNames +
-         "key_message_refresh key_demo_quit key_multi_msg key_multi_msgplayer1 "
-         "key_multi_msgplayer2 "
-         "key_multi_msgplayer3 key_multi_msgplayer4"},
+     kDoomStrifeExtendedStart + kMenuMapWeaponNames + kMessagesToFour},
     {Game::HERETIC, "Heretic",
      "key_right key_left key_up key_down key_strafeleft key_straferight key_flyup key_flydown "
      "key_flycenter key_lookup key_lookdown key_lookcenter key_invleft key_invright "
      "key_useartifact key_fire key_use key_strafe key_speed mouseb_fire mouseb_strafe "
      "mouseb_forward mouseb_speed joyb_fire joyb_strafe joyb_use joyb_speed",
-     "autoload_path mouseb_strafeleft mouseb_straferight mouseb_turnleft mouseb_turnright "
-     "mouseb_use mouseb_backward mouseb_prevweapon mouseb_nextweapon mouseb_invleft "
-     "mouseb_invright mouseb_useartifact dclick_use joyb_strafeleft joyb_straferight "
-     "joyb_menu_activate joyb_toggle_automap joyb_prevweapon joyb_nextweapon joyb_useartifact "
-     "joyb_invleft joyb_invright joyb_flyup joyb_flydown joyb_flycenter "
-     "key_pause " +
-         kMenuMapWeaponNames +
-         "key_arti_quartz key_arti_urn key_arti_bomb key_arti_tome key_arti_ring "
-         "key_arti_chaosdevice key_arti_shadowsphere key_arti_wings key_arti_torch key_arti_morph "
-         "key_message_refresh key_demo_quit key_multi_msg key_multi_msgplayer1 "
-         "key_multi_msgplayer2 "
-         "key_multi_msgplayer3 key_multi_msgplayer4"},
+     kRavenExtendedStart + kMenuMapWeaponNames + kHereticArtifacts + kMessagesToFour},
     {Game::HEXEN, "Hexen",
      "key_right key_left key_up key_down key_strafeleft key_straferight key_jump key_flyup "
      "key_flydown key_flycenter key_lookup key_lookdown key_lookcenter key_invleft key_invright "
      "key_useartifact key_fire key_use key_strafe key_speed mouseb_fire mouseb_strafe "
      "mouseb_forward mouseb_speed mouseb_jump joyb_fire joyb_strafe joyb_use joyb_speed "
      "joyb_jump",
-     "autoload_path mouseb_strafeleft mouseb_straferight mouseb_turnleft mouseb_turnright "
-     "mouseb_use mouseb_backward mouseb_prevweapon mouseb_nextweapon mouseb_invleft "
-     "mouseb_invright mouseb_useartifact dclick_use joyb_strafeleft joyb_straferight "
-     "joyb_menu_activate joyb_toggle_automap joyb_prevweapon joyb_nextweapon joyb_useartifact "
-     "joyb_invleft joyb_invright joyb_flyup joyb_flydown joyb_flycenter "
-     "key_pause " +
-         kMenuMapWeaponNames +
-         "key_arti_quartz key_arti_urn key_arti_bomb key_arti_tome key_arti_ring "
-         "key_arti_chaosdevice key_arti_shadowsphere key_arti_wings key_arti_torch key_arti_morph "
-         "key_arti_all key_arti_health key_arti_poisonbag key_arti_blastradius key_arti_teleport "
-         "key_arti_teleportother key_arti_egg key_arti_invulnerability "
-         "key_message_refresh key_demo_quit key_multi_msg key_multi_msgplayer1 "
-         "key_multi_msgplayer2 "
-         "key_multi_msgplayer3 key_multi_msgplayer4 key_multi_msgplayer5 key_multi_msgplayer6 "
-         "key_multi_msgplayer7 key_multi_msgplayer8"},
+     kRavenExtendedStart + kMenuMapWeaponNames + kHereticArtifacts + kHexenArtifacts +
+         kMessagesToFour +
+         "key_multi_msgplayer5 key_multi_msgplayer6 key_multi_msgplayer7 key_multi_msgplayer8"},
     {Game::STRIFE, "Strife",
      "key_right key_left key_up key_down key_strafeleft key_straferight key_useHealth key_jump "
      "key_invquery key_mission key_invPop key_invKey key_invHome key_invEnd key_invLeft "
      "key_invRight key_invUse key_invDrop key_lookUp key_lookDown key_fire key_use key_strafe "
      "key_speed mouseb_fire mouseb_strafe mouseb_forward mouseb_speed mouseb_jump joyb_fire "
      "joyb_strafe joyb_use joyb_speed joyb_jump",
-     "autoload_path mouseb_strafeleft mouseb_straferight mouseb_turnleft mouseb_turnright "
-     "mouseb_use mouseb_backward mouseb_prevweapon mouseb_nextweapon dclick_use joyb_strafeleft "
-     "joyb_straferight joyb_menu_activate joyb_toggle_automap joyb_prevweapon joyb_nextweapon "
-     "key_pause " +
-         kMenuMapWeaponNames + "key_message_refresh key_demo_quit"},
+     kDoomStrifeExtendedStart + kMenuMapWeaponNames + "key_message_refresh key_demo_quit"},
 };
 
 class ControlsTest : public ost_test::ConfigTest {
