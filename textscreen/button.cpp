@@ -31,19 +31,13 @@ struct Button : TsWidget {
         return 1;
     }
 
-    static void HandleClick(TsWidget* widget, int, int, int button) {
-        if (button == TSK_MOUSE_LEFT) {
-            TS_RaiseSignal(widget, "pressed");
-        }
-    }
-
     static constexpr TsWidgetClass kClass = {
         .is_selectable = TS_AlwaysSelectable,
         .measure = Measure,
         .paint = Paint,
         .handle_key = HandleKey,
         .destroy = TS_DestroyKind<Button>,
-        .handle_click = HandleClick,
+        .handle_click = TS_PressOnLeftClick,
         .arrange = nullptr,
         .focus_changed = nullptr,
     };
@@ -62,6 +56,12 @@ TsWidget* TS_CreateButtonWithAction(const char* label, TsSignalHandler handler, 
     TsWidget* button = TS_CreateButton(label);
     TS_ConnectSignal(button, "pressed", handler, user_data);
     return button;
+}
+
+void TS_PressOnLeftClick(TsWidget* widget, int, int, int button) {
+    if (button == TSK_MOUSE_LEFT) {
+        TS_RaiseSignal(widget, "pressed");
+    }
 }
 
 void TS_RelabelButton(TsWidget* widget, const char* label) {

@@ -8,3 +8,5 @@ TsWidget* TS_CreateButton(const char* label);
 TsWidget* TS_CreateButtonWithAction(const char* label, TsSignalHandler handler, void* user_data);
 // The next layout resizes the button.
 void TS_RelabelButton(TsWidget* button, const char* label);
+// The handle_click of kinds pressed like a button: the left button raises "pressed".
+void TS_PressOnLeftClick(TsWidget* widget, int column, int row, int button);

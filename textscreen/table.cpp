@@ -97,9 +97,17 @@ int SpanWidth(const TsGridSize& grid, int column, int span) {
                            grid.column_widths.begin() + column + span, 0);
 }
 
-bool Contains(const TsWidget* widget, int column, int row) {
-    return column >= widget->x && column < widget->x + widget->width && row >= widget->y &&
-           row < widget->y + widget->height;
+// Calls visit(widget, column, row) for each cell holding a widget, in cell order, until a visit
+// answers true; answers whether one did. The cell list may only change in the last visit.
+template <typename Visit>
+bool VisitWidgets(const TsTable* table, Visit visit) {
+    for (int i = 0; i < CellCount(table); ++i) {
+        TsWidget* cell = table->cells[i];
+        if (IsWidget(cell) && visit(cell, i % table->columns, i / table->columns)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Selects the first row from `row` on, stepping by `step`, with a selectable cell near the
@@ -253,18 +261,14 @@ void TS_SelectCell(TsTable* table, int column, int row) {
 }
 
 int TS_SelectInTable(TsTable* table, TsWidget* widget) {
-    for (int i = 0; i < CellCount(table); ++i) {
-        TsWidget* cell = table->cells[i];
-        if (!IsWidget(cell)) {
-            continue;
-        }
+    return VisitWidgets(table, [&](TsWidget* cell, int column, int row) {
         TsTable* inner = TS_AsTable(cell);
-        if (cell == widget || (inner != nullptr && TS_SelectInTable(inner, widget))) {
-            TS_SelectCell(table, i % table->columns, i / table->columns);
-            return 1;
+        if (cell != widget && (inner == nullptr || !TS_SelectInTable(inner, widget))) {
+            return false;
         }
-    }
-    return 0;
+        TS_SelectCell(table, column, row);
+        return true;
+    });
 }
 
 TsWidget* TS_SelectedLeaf(TsTable* table) {
@@ -316,33 +320,23 @@ TsGridSize TS_MeasureGrid(TsTable* table) {
     TsGridSize grid;
     grid.column_widths.assign(table->columns, 0);
     grid.row_heights.assign(RowCount(table), 0);
-    for (int i = 0; i < CellCount(table); ++i) {
-        TsWidget* cell = table->cells[i];
-        if (!IsWidget(cell)) {
-            continue;
-        }
-        int column = i % table->columns;
-        int row = i / table->columns;
+    VisitWidgets(table, [&](TsWidget* cell, int column, int row) {
         TS_Measure(cell);
         if (TS_CellSpan(table, column, row) == 1) {
             grid.row_heights[row] = std::max(grid.row_heights[row], cell->height);
             grid.column_widths[column] = std::max(grid.column_widths[column], cell->width);
         }
-    }
+        return false;
+    });
     // Wider spans widen their first column by what the span lacks.
-    for (int i = 0; i < CellCount(table); ++i) {
-        TsWidget* cell = table->cells[i];
-        if (!IsWidget(cell)) {
-            continue;
-        }
-        int column = i % table->columns;
-        int row = i / table->columns;
+    VisitWidgets(table, [&](TsWidget* cell, int column, int row) {
         int covered = SpanWidth(grid, column, TS_CellSpan(table, column, row));
         if (covered < cell->width) {
             grid.column_widths[column] += cell->width - covered;
         }
         grid.row_heights[row] = std::max(grid.row_heights[row], cell->height);
-    }
+        return false;
+    });
     return grid;
 }
 
@@ -383,14 +377,13 @@ int TS_TableIsSelectable(TsWidget* widget) {
     if (TS_CellSelectable(table, table->sel_col, table->sel_row)) {
         return 1;
     }
-    for (int i = 0; i < CellCount(table); ++i) {
-        TsWidget* cell = table->cells[i];
-        if (IsWidget(cell) && TS_QuerySelectable(cell)) {
-            TS_SelectCell(table, i % table->columns, i / table->columns);
-            return 1;
+    return VisitWidgets(table, [&](TsWidget* cell, int column, int row) {
+        if (!TS_QuerySelectable(cell)) {
+            return false;
         }
-    }
-    return 0;
+        TS_SelectCell(table, column, row);
+        return true;
+    });
 }
 
 void TS_TableMeasure(TsWidget* widget) {
@@ -436,16 +429,17 @@ int TS_TableHandleKey(TsWidget* widget, int key) {
 
 void TS_TableHandleClick(TsWidget* widget, int column, int row, int button) {
     auto* table = static_cast<TsTable*>(widget);
-    for (int i = 0; i < CellCount(table); ++i) {
-        TsWidget* cell = table->cells[i];
-        if (IsWidget(cell) && Contains(cell, column, row)) {
-            if (TS_QuerySelectable(cell)) {
-                TS_SelectCell(table, i % table->columns, i / table->columns);
-            }
-            TS_DispatchMouse(cell, column, row, button);
-            return;
+    VisitWidgets(table, [&](TsWidget* cell, int cell_column, int cell_row) {
+        if (!TS_WidgetContains(cell, column, row)) {
+            return false;
         }
-    }
+        if (TS_QuerySelectable(cell)) {
+            TS_SelectCell(table, cell_column, cell_row);
+        }
+        // The click may destroy the table (a button closing its window): nothing after it.
+        TS_DispatchMouse(cell, column, row, button);
+        return true;
+    });
 }
 
 void TS_TableArrange(TsWidget* widget) {

@@ -138,6 +138,10 @@ int TS_PointerOverWidget(TsWidget* widget) {
     int column;
     int row;
     TS_PointerCell(&column, &row);
+    return TS_WidgetContains(widget, column, row);
+}
+
+int TS_WidgetContains(const TsWidget* widget, int column, int row) {
     return column >= widget->x && column < widget->x + widget->width && row >= widget->y &&
            row < widget->y + widget->height;
 }

@@ -82,6 +82,8 @@ void TS_RaiseSignal(TsWidget* widget, const char* name);
 
 void TS_AlignWidget(TsWidget* widget, TsAlign align);
 
+// 1 when the cell lies in the widget's rectangle (as of the last layout).
+int TS_WidgetContains(const TsWidget* widget, int column, int row);
 // 1 when the widget belongs to the top window and the mouse cell lies on it.
 int TS_PointerOverWidget(TsWidget* widget);
 // The background for a selectable widget's paint: grey with the focus, cyan under the mouse,

@@ -7,6 +7,7 @@
 #include "common/build_config.h"
 #include "common/m_misc.h"
 #include "common/platform.h"
+#include "textscreen/button.h"
 #include "textscreen/desktop.h"
 #include "textscreen/draw.h"
 #include "textscreen/keys.h"
@@ -70,19 +71,13 @@ struct Action : TsWidget {
         return 1;
     }
 
-    static void HandleClick(TsWidget* widget, int, int, int button) {
-        if (button == TSK_MOUSE_LEFT) {
-            TS_RaiseSignal(widget, "pressed");
-        }
-    }
-
     static constexpr TsWidgetClass kClass = {
         .is_selectable = TS_AlwaysSelectable,
         .measure = Measure,
         .paint = Paint,
         .handle_key = HandleKey,
         .destroy = TS_DestroyKind<Action>,
-        .handle_click = HandleClick,
+        .handle_click = TS_PressOnLeftClick,
         .arrange = nullptr,
         .focus_changed = nullptr,
     };
@@ -110,11 +105,6 @@ int FrameStart(TsAlign align, int anchor, int size) {
     }
 }
 
-bool Contains(const TsWidget* widget, int column, int row) {
-    return column >= widget->x && column < widget->x + widget->width && row >= widget->y &&
-           row < widget->y + widget->height;
-}
-
 int WindowMouseInput(TsWindow* window, int key) {
     TS_ArrangeWindow(window);
     int column;
@@ -124,12 +114,12 @@ int WindowMouseInput(TsWindow* window, int key) {
         window->mouse_hook(window, column, row, key, window->mouse_hook_data)) {
         return 1;
     }
-    if (Contains(window, column, row)) {
+    if (TS_WidgetContains(window, column, row)) {
         TS_DispatchMouse(window, column, row, key);
         return 1;
     }
     for (TsWidget* action : window->actions) {
-        if (action != nullptr && Contains(action, column, row)) {
+        if (action != nullptr && TS_WidgetContains(action, column, row)) {
             // Taking the focus away and back lets the focused widget finish what it was
             // doing (an input box stores its text) before the action acts.
             int focused = window->has_focus;
