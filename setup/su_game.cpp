@@ -176,4 +176,6 @@ const std::vector<const IwadInfo*>& SU_FoundIwads() {
     return current.iwads;
 }
 
-void SU_ResetGameForTests() { current = CurrentGame{}; }
+void SU_ResetGameForTests() {
+    current = CurrentGame{};
+}

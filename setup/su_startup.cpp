@@ -25,6 +25,11 @@ void SU_ApplyDesktopTitle() {
 void SU_RunSetup() {
     SU_ChooseGame(SU_GameChosen);
     SU_ApplyVideoDriver();
+    SU_OpenSetupScreen();
+    TS_RunDesktop();
+}
+
+void SU_OpenSetupScreen() {
     if (!TS_OpenScreen()) {
         std::fputs("Failed to initialize GUI\n", stderr);
         std::exit(-1);
@@ -32,7 +37,6 @@ void SU_RunSetup() {
     TS_SetPaletteEntry(1, 4, 20, 64);
     TS_SetWindowIcon(ost_icon_pixels, OST_ICON_SIZE, OST_ICON_SIZE);
     SU_ApplyDesktopTitle();
-    TS_RunDesktop();
 }
 
 void SU_LoadGameSettings() {

@@ -1,0 +1,92 @@
+// A fresh program state for each test: no game chosen, every setting back at its default and
+// unbound, the command line "ostrelind-setup", and the user's directories in a temporary tree.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/m_argv.h"
+#include "common/m_misc.h"
+#include "common/platform.h"
+#include "config/config.h"
+#include "gamedata/gd_iwad.h"
+#include "setup/su_compat.h"
+#include "setup/su_controller.h"
+#include "setup/su_display.h"
+#include "setup/su_game.h"
+#include "setup/su_keyboard.h"
+#include "setup/su_launch.h"
+#include "setup/su_mouse.h"
+#include "setup/su_netplayer.h"
+#include "setup/su_sound.h"
+#include "tests/support/screen_harness.h"
+#include "tests/support/test_files.h"
+#include "textscreen/textscreen.h"
+
+namespace ost_test {
+
+inline void ResetSetupState(const std::vector<std::string>& args) {
+    CFG_ResetStore();
+    SU_ResetGameForTests();
+    SU_ResetVideoDriverForTests();
+    SU_SetGameDirectoryForTests("");
+    su_display = {};
+    su_sound = {};
+    su_keyboard = {};
+    su_mouse = {};
+    su_compat = {};
+    su_controller = {};
+    su_netplayer = {};
+    su_game_settings = {};
+    M_SetArgs(args);
+    M_RecordProgramDir();
+    M_ResetEnvCache();
+    GD_ResetSearchDirectoriesForTests();
+}
+
+// The user's data, home and temporary directories point into one temporary tree.
+struct SetupDirs {
+    TempDir data_dir;
+    TempDir home_dir;
+    TempDir temp_dir;
+    TempDir work_dir;
+    ScopedEnv data_home{"XDG_DATA_HOME", data_dir.path().c_str()};
+    ScopedEnv data_dirs{"XDG_DATA_DIRS", (data_dir.path() / "none").c_str()};
+    ScopedEnv home{"HOME", home_dir.path().c_str()};
+    ScopedEnv temp{"TEMP", temp_dir.path().c_str()};
+    ScopedEnv wad_dir{"DOOMWADDIR", nullptr};
+    ScopedEnv wad_path{"DOOMWADPATH", nullptr};
+
+    // Where CFG_SetConfigDir(nullptr) puts the files.
+    std::string ConfigFile(const char* name) const {
+        return (data_dir.path() / "ostrelind-doom" / name).string();
+    }
+};
+
+class SetupFixture : public ::testing::Test, public SetupDirs {
+  protected:
+    void SetUp() override { ResetSetupState({"/opt/ostrelind/ostrelind-setup"}); }
+    void TearDown() override { ResetSetupState({"ostrelind-setup"}); }
+};
+
+// The same with the real screen open on the dummy driver; windows are dismissed afterwards.
+class SetupScreenFixture : public ScreenTest, public SetupDirs {
+  protected:
+    void SetUp() override {
+        ResetSetupState({"/opt/ostrelind/ostrelind-setup"});
+        ScreenTest::SetUp();
+    }
+    void TearDown() override {
+        while (TsWindow* window = TS_TopWindow()) {
+            TS_DismissWindow(window);
+        }
+        TS_ChangeDesktopTitle("");
+        PL_SetShellOpenHook(nullptr);
+        ScreenTest::TearDown();
+        ResetSetupState({"ostrelind-setup"});
+    }
+};
+
+} // namespace ost_test

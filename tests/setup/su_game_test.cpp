@@ -1,0 +1,227 @@
+// Settling the game: "-game", the program's own name, the "Select game" window, and the
+// settings that only some games bind.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "config/config.h"
+#include "gamedata/gd_mission.h"
+#include "setup/su_game.h"
+#include "setup/su_startup.h"
+#include "tests/setup/su_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/screen_harness.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using ost_test::ScreenRect;
+using ost_test::ScreenRow;
+
+int continued = 0;
+void Continue() {
+    ++continued;
+}
+
+struct ChoiceCase {
+    const char* label;
+    std::vector<std::string> args;
+    std::vector<const char*> iwads;
+    // The mission chosen without asking, or -1 when the window asks.
+    int mission;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class GameChoice : public ost_test::SetupScreenFixture,
+                   public ::testing::WithParamInterface<ChoiceCase> {
+  protected:
+    void SetUp() override {
+        SetupScreenFixture::SetUp();
+        continued = 0;
+    }
+};
+
+TEST_P(GameChoice, SettlesTheGameOrAsks) {
+    const ChoiceCase& c = GetParam();
+    ost_test::TempDir wads;
+    for (const char* iwad : c.iwads) {
+        wads.Write(iwad, "");
+    }
+    ost_test::ScopedEnv wad_dir("DOOMWADDIR", wads.path().c_str());
+    ost_test::ResetSetupState(c.args);
+
+    SU_ChooseGame(Continue);
+
+    if (c.mission >= 0) {
+        EXPECT_EQ(continued, 1);
+        EXPECT_EQ(SU_GameMission(), c.mission);
+        EXPECT_EQ(TS_TopWindow(), nullptr) << "no window is left open";
+    } else {
+        EXPECT_EQ(continued, 0);
+        EXPECT_STREQ(SU_GameName(), "Doom");
+        EXPECT_EQ(SU_GameExecutable(), "");
+        ASSERT_NE(TS_TopWindow(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameChoice,
+    ::testing::Values(
+        ChoiceCase{"GameOptionWinsOverTheName",
+                   {"/x/ostrelind-doom-setup", "-game", "hexen"},
+                   {},
+                   MISSION_HEXEN},
+        ChoiceCase{"GameOptionAsLastArgumentCountsAsAbsent",
+                   {"/x/ostrelind-strife-setup", "-game"},
+                   {},
+                   MISSION_STRIFE},
+        ChoiceCase{
+            "ProgramNameSelects", {"/usr/games/ostrelind-heretic-setup"}, {}, MISSION_HERETIC},
+        ChoiceCase{"FirstGameInTableOrderWins", {"./hexen-and-doom"}, {}, MISSION_DOOM},
+        ChoiceCase{"NameMatchIsCaseSensitive",
+                   {"/x/OSTRELIND-HERETIC-SETUP"},
+                   {"heretic.wad", "strife1.wad"},
+                   -1},
+        ChoiceCase{"TwoGamesWithDataAsk", {"/x/setup"}, {"doom2.wad", "strife1.wad"}, -1},
+        ChoiceCase{"OneGameWithDataIsChosen", {"/x/setup"}, {"heretic1.wad"}, MISSION_HERETIC},
+        ChoiceCase{"NoDataMeansDoom", {"/x/setup"}, {}, MISSION_DOOM},
+        ChoiceCase{"SeveralIwadsOfOneGameDoNotAsk",
+                   {"/x/setup"},
+                   {"doom2.wad", "tnt.wad", "freedoom1.wad"},
+                   MISSION_DOOM}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(GameChoiceDeath, UnknownGameIsFatalAndCaseMatters) {
+    ost_test::TempDir dir;
+    for (const char* value : {"Hexen", "quake"}) {
+        ost_test::ChildOptions options;
+        options.env = {"DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME=" + dir.File("data")};
+        options.dir = dir.path().string();
+        const ost_test::ChildResult result =
+            ost_test::RunChild({ost_test::ProgramPath(), "-nogui", "-game", value}, options);
+        EXPECT_EQ(result.status, 255) << value;
+        EXPECT_EQ(result.err, std::string("Invalid parameter - '") + value + "'\n\n");
+    }
+}
+
+TEST_F(GameChoice, SelectGameOffersTheGamesWithDataAndThePickedOneOpensItsMenu) {
+    ost_test::TempDir wads;
+    wads.Write("doom2.wad", "");
+    wads.Write("STRIFE1.WAD", "");
+    ost_test::ScopedEnv wad_dir("DOOMWADDIR", wads.path().c_str());
+    ost_test::ResetSetupState({"/x/setup"});
+
+    SU_ChooseGame(SU_GameChosen);
+    SU_ApplyDesktopTitle();
+    TS_PaintDesktop();
+    EXPECT_EQ(ScreenRow(0).substr(0, 32), " Ostrelind Doom Setup ver 3.1.0 ");
+    TsWindow* select = TS_TopWindow();
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(ScreenRect(select->frame_x, select->frame_y, select->frame_w, select->frame_h),
+              "┌─────────────────────────────┐\n"
+              "│         Select game         │\n"
+              "├─────────────────────────────┤\n"
+              "│ Select a game to configure: │\n"
+              "│                             │\n"
+              "│ Doom                        │\n"
+              "│ Strife                      │\n"
+              "│                             │\n"
+              "├─────────────────────────────┤\n"
+              "│ ESC=Close      ENTER=Select │\n"
+              "└─────────────────────────────┘");
+
+    ost_test::PushKey(SDL_SCANCODE_DOWN);
+    ost_test::PushKey(SDL_SCANCODE_RETURN);
+    TS_DesktopStep();
+
+    EXPECT_EQ(SU_GameMission(), MISSION_STRIFE);
+    EXPECT_EQ(SU_GameExecutable(), "ostrelind-strife");
+    ASSERT_EQ(SU_FoundIwads().size(), 1u);
+    EXPECT_STREQ(SU_FoundIwads()[0]->file_name, "strife1.wad");
+    EXPECT_EQ(ScreenRow(0).substr(0, 34), " Ostrelind Strife Setup ver 3.1.0 ");
+    EXPECT_EQ(TS_WindowCount(), 2) << "the main menu opens over the kept \"Select game\"";
+}
+
+TEST_F(GameChoice, EscapeBeforeAPickLeavesNoWindowAndChoosesNothing) {
+    ost_test::TempDir wads;
+    wads.Write("doom.wad", "");
+    wads.Write("hexen.wad", "");
+    ost_test::ScopedEnv wad_dir("DOOMWADDIR", wads.path().c_str());
+    ost_test::ResetSetupState({"/x/setup"});
+
+    SU_ChooseGame(Continue);
+    ost_test::PushKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(TS_DesktopStep(), 0);
+    EXPECT_EQ(continued, 0);
+    EXPECT_EQ(TS_WindowCount(), 0);
+}
+
+class GameSettings : public ost_test::SetupFixture {};
+
+TEST_F(GameSettings, ScreenSizeAndMessagesShareOneVariableUnderTheirGamesNames) {
+    struct Case {
+        int game;
+        const char* screen_name;
+        int screen_default;
+        const char* message_name;
+    };
+    for (const Case& c :
+         {Case{0, "screenblocks", 9, "show_messages"}, Case{2, "screenblocks", 9, "messageson"},
+          Case{3, "screensize", 10, nullptr}}) {
+        ost_test::ResetSetupState({"/x/ostrelind-setup"});
+        SU_UseGame(&su_games[c.game]);
+        SU_RegisterGameSettings();
+        EXPECT_EQ(su_game_settings.screensize, c.screen_default) << c.screen_name;
+        EXPECT_TRUE(CFG_SetFromText(c.screen_name, "5"));
+        EXPECT_EQ(su_game_settings.screensize, 5);
+        if (c.message_name != nullptr) {
+            EXPECT_TRUE(CFG_SetFromText(c.message_name, "0"));
+            EXPECT_EQ(su_game_settings.show_messages, 0) << c.message_name;
+        }
+    }
+}
+
+TEST_F(GameSettings, HexenSaveDirectoryFollowsSavedir) {
+    const std::string wanted = (data_dir.path() / "my saves").string();
+    ost_test::ResetSetupState({"/x/ostrelind-setup", "-savedir", wanted});
+    SU_UseGame(&su_games[2]);
+    CFG_SetConfigDir(nullptr);
+    SU_RegisterGameSettings();
+    EXPECT_EQ(su_game_settings.savedir, wanted + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(wanted));
+}
+
+TEST_F(GameSettings, HexenSaveDirectoryIsHexndataBesideTheProgram) {
+    SU_UseGame(&su_games[2]);
+    CFG_SetConfigDir(M_ProgramDir().c_str());
+    SU_RegisterGameSettings();
+    EXPECT_EQ(su_game_settings.savedir, "hexndata/");
+}
+
+// The BFG Edition's instruments are offered once the sound settings are bound, and a choice
+// saved in the file still wins.
+TEST_F(GameSettings, GusPatchOfferTakesEffectUnlessTheFileSaysOtherwise) {
+    const std::string instruments =
+        (home_dir.path() /
+         ".local/share/Steam/steamapps/common/DOOM 3 BFG Edition/base/classicmusic/instruments")
+            .string();
+    home_dir.Write(".local/share/Steam/steamapps/common/DOOM 3 BFG Edition/base/classicmusic/"
+                   "instruments/ACBASS.PAT",
+                   "");
+    SU_UseGame(&su_games[0]);
+    SU_LoadGameSettings();
+    EXPECT_EQ(su_sound.gus_patch_path, instruments);
+
+    ost_test::ResetSetupState({"/x/ostrelind-setup"});
+    data_dir.Write("ostrelind-doom/ostrelind-doom.cfg", "gus_patch_path \"/my/patches\"\n");
+    SU_UseGame(&su_games[0]);
+    SU_LoadGameSettings();
+    EXPECT_EQ(su_sound.gus_patch_path, "/my/patches");
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// Running the game: the response file, the stand-in game beside the program, the main menu's
+// launch and the "Test" action.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/m_argv.h"
+#include "common/platform.h"
+#include "config/config.h"
+#include "setup/su_game.h"
+#include "setup/su_launch.h"
+#include "setup/su_mouse.h"
+#include "setup/su_startup.h"
+#include "tests/setup/su_fixture.h"
+#include "tests/support/screen_harness.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The stand-in game under the current game's executable name in a directory of its own.
+struct StandInGame {
+    ost_test::TempDir bin;
+    ost_test::TempDir out;
+    std::string record = out.File("record.txt");
+    ost_test::ScopedEnv record_env{"OST_STAND_IN_RECORD", record.c_str()};
+
+    explicit StandInGame(const char* executable) {
+        fs::copy_file(std::string(OST_BUILD_DIR) + "/tools/stand_in_game", bin.path() / executable);
+        SU_SetGameDirectoryForTests(bin.path().string());
+    }
+
+    // The record's lines that start with the tag, without it.
+    std::vector<std::string> Recorded(const std::string& tag) const {
+        std::vector<std::string> found;
+        std::ifstream in(record);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind(tag + " ", 0) == 0) {
+                found.push_back(line.substr(tag.size() + 1));
+            }
+        }
+        return found;
+    }
+
+    // The response file's path, from the one "@" argument.
+    std::string ResponsePath() const {
+        const std::vector<std::string> args = Recorded("arg");
+        EXPECT_EQ(args.size(), 1u);
+        return args.empty() || args[0].empty() ? std::string() : args[0].substr(1);
+    }
+};
+
+class Launch : public ost_test::SetupFixture {};
+
+TEST_F(Launch, ForwardsOwnArgumentsOneALineQuotingWhiteSpace) {
+    ost_test::ResetSetupState({"/x/ostrelind-setup", "-iwad", "my doom2.wad", "-warp", "1", "",
+                               "tab\there", "new\nline"});
+    SU_UseGame(&su_games[0]);
+    StandInGame game("ostrelind-doom");
+
+    std::unique_ptr<SuLaunch> launch = SU_BeginLaunch();
+    SU_ForwardOwnArgs(launch.get());
+    EXPECT_EQ(SU_FinishLaunch(std::move(launch)), 0);
+
+    // Read back line by line, the argument holding a line feed spans two lines.
+    EXPECT_EQ(game.Recorded("line"),
+              (std::vector<std::string>{"-iwad", "\"my doom2.wad\"", "-warp", "1", "",
+                                        "\"tab\there\"", "\"new", "line\""}));
+    const fs::path response = game.ResponsePath();
+    EXPECT_EQ(response.filename(), "ostrelin.rsp");
+    EXPECT_EQ(response.parent_path().parent_path(), temp_dir.path())
+        << "a private directory under TEMP";
+    EXPECT_FALSE(fs::exists(response.parent_path())) << "the launch leaves nothing behind";
+}
+
+TEST_F(Launch, ReportsTheGamesStatusOrMinusOneWhenItCannotStart) {
+    SU_UseGame(&su_games[1]);
+    {
+        StandInGame game("ostrelind-heretic");
+        ost_test::ScopedEnv status("OST_STAND_IN_STATUS", "3");
+        EXPECT_EQ(SU_FinishLaunch(SU_BeginLaunch()), 3);
+    }
+    {
+        StandInGame game("ostrelind-doom");
+        EXPECT_EQ(SU_FinishLaunch(SU_BeginLaunch()), -1) << "no ostrelind-heretic there";
+    }
+    EXPECT_TRUE(fs::is_empty(temp_dir.path()));
+}
+
+TEST_F(Launch, GameIsLookedForBesideTheProgram) {
+    SU_UseGame(&su_games[0]);
+    // The test program's own directory holds no game.
+    EXPECT_EQ(SU_RunGameProcess("ostrelind-doom", "@nothing"), -1);
+    StandInGame game("ostrelind-doom");
+    EXPECT_EQ(SU_RunGameProcess("ostrelind-doom", "@nothing"), 0);
+    EXPECT_EQ(game.Recorded("arg"), std::vector<std::string>{"@nothing"});
+}
+
+TEST_F(Launch, ResponseFileThatCannotBeMadeEndsTheProgram) {
+    ost_test::ScopedEnv temp("TEMP", temp_dir.File("missing").c_str());
+    EXPECT_EXIT(SU_BeginLaunch(), ::testing::ExitedWithCode(255),
+                "^Error opening response file\n$");
+}
+
+TEST_F(Launch, ShellOpenIsThePlatformsAnswer) {
+    static std::string opened;
+    PL_SetShellOpenHook([](const char* target) {
+        opened = target;
+        return 0;
+    });
+    EXPECT_EQ(SU_ShellOpen("/music packs"), 0);
+    EXPECT_EQ(opened, "/music packs");
+    PL_SetShellOpenHook(nullptr);
+}
+
+class LaunchWithScreen : public ost_test::SetupScreenFixture {};
+
+// The game's status does not matter, and both files are on disk before the game starts.
+TEST_F(LaunchWithScreen, MainMenuLaunchSavesRunsAndExitsWithZero) {
+    ost_test::ResetSetupState({"/x/ostrelind-setup", "-warp", "1"});
+    SU_UseGame(&su_games[3]);
+    SU_LoadGameSettings();
+    StandInGame game("ostrelind-strife");
+    const std::string vanilla = ConfigFile("strife.cfg");
+    const std::string extended = ConfigFile("ostrelind-strife.cfg");
+    ost_test::ScopedEnv watch("OST_STAND_IN_WATCH", (vanilla + ":" + extended).c_str());
+    ost_test::ScopedEnv status("OST_STAND_IN_STATUS", "3");
+
+    EXPECT_EXIT(SU_LaunchGame(nullptr, nullptr), ::testing::ExitedWithCode(0), "");
+
+    EXPECT_EQ(game.Recorded("line"), (std::vector<std::string>{"-warp", "1"}));
+    EXPECT_EQ(game.Recorded("exists"), (std::vector<std::string>{vanilla, extended}));
+    EXPECT_FALSE(fs::exists(fs::path(game.ResponsePath()).parent_path()));
+}
+
+TEST_F(LaunchWithScreen, TestRunUsesTemporaryCopiesAndComesBack) {
+    SU_UseGame(&su_games[0]);
+    SU_LoadGameSettings();
+    CFG_SaveAll();
+    const std::string vanilla = ost_test::ReadFile(ConfigFile("default.cfg"));
+    const std::string extended = ost_test::ReadFile(ConfigFile("ostrelind-doom.cfg"));
+    su_mouse.mouse_sensitivity = 9;
+    StandInGame game("ostrelind-doom");
+    ost_test::ScopedEnv status("OST_STAND_IN_STATUS", "7");
+
+    TsWindow* settings = TS_OpenWindow("Keyboard configuration");
+    TS_PlaceAction(settings, TS_ACTION_CENTRE, SU_NewTestAction());
+    TS_PaintDesktop();
+    EXPECT_NE(ost_test::ScreenRect(0, 0, 80, 25).find(" T=Test "), std::string::npos)
+        << ost_test::ScreenRect(0, 0, 80, 25);
+    // Given to the window directly, so that no repaint follows and the last frame painted
+    // stays readable.
+    EXPECT_EQ(TS_WindowInput(settings, 't'), 1);
+
+    const fs::path directory = fs::path(game.ResponsePath()).parent_path();
+    EXPECT_EQ(directory.parent_path(), temp_dir.path());
+    const std::string tmp = (directory / "tmp.cfg").string();
+    const std::string extratmp = (directory / "extratmp.cfg").string();
+    EXPECT_EQ(game.Recorded("line"),
+              (std::vector<std::string>{"-testcontrols", "-config \"" + tmp + "\"",
+                                        "-extraconfig \"" + extratmp + "\""}));
+    EXPECT_EQ(game.Recorded("file"),
+              (std::vector<std::string>{"extratmp.cfg", "ostrelin.rsp", "tmp.cfg"}));
+    EXPECT_FALSE(fs::exists(directory));
+    EXPECT_EQ(ost_test::ReadFile(ConfigFile("default.cfg")), vanilla);
+    EXPECT_EQ(ost_test::ReadFile(ConfigFile("ostrelind-doom.cfg")), extended);
+
+    // The notice was painted before the game ran and is gone again afterwards.
+    const std::string notice = ost_test::ScreenRect(0, 0, 80, 25);
+    EXPECT_NE(notice.find("Starting Doom to test the"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("settings.  Please wait."), std::string::npos);
+    EXPECT_EQ(TS_TopWindow(), settings);
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// Start-up up to the desktop loop: the screen with the program's palette and title, and the
+// ways it ends before a window shows.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+
+#include "setup/su_display.h"
+#include "setup/su_game.h"
+#include "setup/su_startup.h"
+#include "tests/setup/su_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/screen_harness.h"
+
+namespace {
+
+class Startup : public ost_test::SetupFixture {
+  protected:
+    void TearDown() override {
+        while (TsWindow* window = TS_TopWindow()) {
+            TS_DismissWindow(window);
+        }
+        TS_CloseScreen();
+        TS_RestoreDefaultPalette();
+        TS_ChangeDesktopTitle("");
+        SetupFixture::TearDown();
+    }
+};
+
+TEST_F(Startup, ProgramNamedForAGameShowsItsTitleFromTheFirstFrame) {
+    ost_test::ResetSetupState({"/usr/games/ostrelind-heretic-setup"});
+    SU_ChooseGame(SU_GameChosen);
+    SU_ApplyVideoDriver();
+    SU_OpenSetupScreen();
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
+    EXPECT_STREQ(SDL_GetWindowTitle(TS_ScreenWindow()), "Ostrelind Heretic Setup ver 3.1.0");
+    TS_PaintDesktop();
+    EXPECT_EQ(ost_test::ScreenRow(0).substr(0, 35), " Ostrelind Heretic Setup ver 3.1.0 ");
+
+    const SDL_Palette* palette = TS_ScreenSurface()->format->palette;
+    const SDL_Color blue = palette->colors[1];
+    EXPECT_EQ((std::vector<int>{blue.r, blue.g, blue.b}), (std::vector<int>{4, 20, 64}));
+    const SDL_Color green = palette->colors[2];
+    EXPECT_EQ((std::vector<int>{green.r, green.g, green.b}), (std::vector<int>{0, 168, 0}));
+}
+
+// Without a display SDL would fall back to an invisible driver; that is no screen for a player
+// unless the user asked for that driver, in the environment or through video_driver.
+TEST_F(Startup, ScreenOpensOnlyWhereThePlayerCanSeeItOrAskedFor) {
+    struct Case {
+        const char* label;
+        const char* environment_driver;
+        const char* extended_file;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"no display", nullptr, "", false},
+        {"configured driver", nullptr, "video_driver \"dummy\"\n", true},
+        {"configured driver that does not exist", nullptr, "video_driver \"no-such\"\n", false},
+        {"the environment wins", "no-such", "video_driver \"dummy\"\n", false},
+    };
+    for (const Case& c : cases) {
+        ost_test::TempDir dir;
+        dir.Write("data/ostrelind-doom/ostrelind-doom.cfg", c.extended_file);
+        ost_test::ChildOptions options;
+        options.env = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME=" + dir.File("data"),
+                       "HOME=" + dir.File("home")};
+        options.env.push_back(c.environment_driver == nullptr
+                                  ? std::string("SDL_VIDEODRIVER")
+                                  : std::string("SDL_VIDEODRIVER=") + c.environment_driver);
+        options.dir = dir.path().string();
+        // A screen that opened leaves the program waiting on its main menu until it is killed.
+        options.timeout_seconds = 3;
+        const ost_test::ChildResult result =
+            ost_test::RunChild({ost_test::ProgramPath(), "-game", "doom"}, options);
+        EXPECT_EQ(result.timed_out, c.opens) << c.label << "\n" << result.err;
+        if (!c.opens) {
+            EXPECT_EQ(result.status, 255) << c.label;
+            // SDL's own probing may say something first.
+            EXPECT_TRUE(result.err.ends_with("Failed to initialize GUI\n")) << c.label;
+        }
+    }
+}
+
+} // namespace
