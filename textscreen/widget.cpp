@@ -1,6 +1,5 @@
 #include "textscreen/widget.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
