@@ -1,0 +1,211 @@
+# Shared helpers for the whole-program runs: a private Xvfb display, a temporary tree holding the
+# program, stand-in games, configuration and IWAD directories, and xdotool input.
+# Source it from a test given the build directory as $1; every helper fails the test loudly.
+set -Eeuo pipefail
+
+E2E_BUILD=$(cd "${1:?build directory}" && pwd)
+E2E_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_PROGRAM="$E2E_BUILD/ostrelind-setup"
+E2E_STAND_IN="$E2E_BUILD/tools/stand_in_game"
+E2E_TIMEOUT=${E2E_TIMEOUT:-20}
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed" >&2
+        exit 0
+    fi
+done
+
+E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/ost-e2e-XXXXXX")
+# The program's directory (with the stand-in games), its preference directory and HOME.
+E2E_BIN="$E2E_ROOT/bin"
+E2E_DATA="$E2E_ROOT/data"
+E2E_CONFIG="$E2E_DATA/ostrelind-doom"
+E2E_WADS="$E2E_ROOT/wads"
+E2E_WORK="$E2E_ROOT/work"
+E2E_RECORD="$E2E_ROOT/game-record.txt"
+mkdir -p "$E2E_BIN" "$E2E_DATA" "$E2E_WADS" "$E2E_WORK" "$E2E_ROOT/home" "$E2E_ROOT/tmp"
+cp "$E2E_PROGRAM" "$E2E_BIN/ostrelind-setup"
+for game in doom heretic hexen strife; do
+    cp "$E2E_STAND_IN" "$E2E_BIN/ostrelind-$game"
+done
+
+export XDG_DATA_HOME="$E2E_DATA"
+export XDG_DATA_DIRS="$E2E_ROOT/no-system-data"
+export HOME="$E2E_ROOT/home"
+export TMPDIR="$E2E_ROOT/tmp"
+export OST_STAND_IN_RECORD="$E2E_RECORD"
+unset TEMP DOOMWADDIR DOOMWADPATH SDL_VIDEODRIVER SDL_AUDIODRIVER TEXTSCREEN_FONT || true
+cd "$E2E_WORK"
+
+E2E_XVFB_PID=""
+E2E_PID=""
+E2E_STATUS=""
+E2E_FAILED=0
+
+e2e_cleanup() {
+    if [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; then
+        kill -TERM "$E2E_PID" 2>/dev/null || true
+        wait "$E2E_PID" 2>/dev/null || true
+    fi
+    if [ -n "$E2E_XVFB_PID" ]; then
+        kill -TERM "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
+    fi
+    if [ "$E2E_FAILED" = 0 ] || [ -z "${E2E_KEEP:-}" ]; then
+        rm -rf "$E2E_ROOT"
+    else
+        echo "kept $E2E_ROOT" >&2
+    fi
+}
+trap e2e_cleanup EXIT
+trap 'e2e_fail "line $LINENO: $BASH_COMMAND failed"' ERR
+
+e2e_fail() {
+    E2E_FAILED=1
+    echo "FAIL: $*" >&2
+    if [ -f "$E2E_ROOT/program.err" ]; then
+        echo "--- program's standard error:" >&2
+        cat "$E2E_ROOT/program.err" >&2
+    fi
+    exit 1
+}
+
+# Starts Xvfb on a display number it picks itself and exports DISPLAY.
+e2e_start_x() {
+    local fifo="$E2E_ROOT/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$E2E_ROOT/xvfb.log" &
+    E2E_XVFB_PID=$!
+    local number
+    if ! read -r -t 10 number <"$fifo"; then
+        e2e_fail "Xvfb did not start: $(cat "$E2E_ROOT/xvfb.log")"
+    fi
+    export DISPLAY=":$number"
+}
+
+# e2e_run <program name in the bin directory> [arguments...]: starts the program in the
+# background, its output in program.out / program.err.
+e2e_run() {
+    local name=$1
+    shift
+    if [ "$name" != ostrelind-setup ] && [ ! -e "$E2E_BIN/$name" ]; then
+        cp "$E2E_BIN/ostrelind-setup" "$E2E_BIN/$name"
+    fi
+    "$E2E_BIN/$name" "$@" >"$E2E_ROOT/program.out" 2>"$E2E_ROOT/program.err" &
+    E2E_PID=$!
+}
+
+# Waits for the program's window and focuses it; prints its window id.
+e2e_window() {
+    local id
+    id=$(timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible --pid "$E2E_PID" 2>/dev/null |
+        head -n 1) || true
+    [ -n "$id" ] || e2e_fail "no window appeared"
+    xdotool windowfocus --sync "$id"
+    echo "$id"
+}
+
+# The title of the program's window.
+e2e_title() {
+    xdotool getwindowname "$1"
+}
+
+# Waits until the window's title is the given text.
+e2e_wait_title() {
+    local id=$1 want=$2 deadline=$((SECONDS + E2E_TIMEOUT))
+    while [ "$(e2e_title "$id")" != "$want" ]; do
+        [ $SECONDS -lt $deadline ] || e2e_fail "title is '$(e2e_title "$id")', not '$want'"
+        sleep 0.1
+    done
+}
+
+# e2e_keys <key>...: real key presses through X, with a pause so the program sees each burst.
+e2e_keys() {
+    local key
+    for key in "$@"; do
+        xdotool key --clearmodifiers "$key"
+        sleep 0.15
+    done
+}
+
+# Clicks a text cell of the 80 x 25 screen in the window (column, row).
+e2e_click_cell() {
+    local id=$1 column=$2 row=$3 width height
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    width=$WIDTH
+    height=$HEIGHT
+    xdotool mousemove --window "$id" $((column * width / 80 + width / 160)) \
+        $((row * height / 25 + height / 50))
+    sleep 0.15
+    xdotool click 1
+    sleep 0.15
+}
+
+# Waits for the program to end and stores its exit status in E2E_STATUS; a program still running
+# after the timeout is ended with SIGTERM and fails the test.
+e2e_wait_exit() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    while kill -0 "$E2E_PID" 2>/dev/null; do
+        if [ $SECONDS -ge $deadline ]; then
+            kill -TERM "$E2E_PID" 2>/dev/null || true
+            wait "$E2E_PID" 2>/dev/null || true
+            E2E_PID=""
+            e2e_fail "the program did not end"
+        fi
+        sleep 0.1
+    done
+    E2E_STATUS=0
+    wait "$E2E_PID" || E2E_STATUS=$?
+    E2E_PID=""
+}
+
+e2e_expect_status() {
+    [ "$E2E_STATUS" = "$1" ] || e2e_fail "exit status $E2E_STATUS, expected $1"
+}
+
+# e2e_screenshot <file>: the whole X screen as PNG (needs imagemagick; skipped without it).
+e2e_screenshot() {
+    if command -v import >/dev/null; then
+        import -window root "$1"
+    fi
+}
+
+# Puts empty files with the IWAD names given into the search directory the program is told of.
+e2e_iwads() {
+    local name
+    for name in "$@"; do
+        : >"$E2E_WADS/$name"
+    done
+    export DOOMWADDIR="$E2E_WADS"
+}
+
+# e2e_setting <file> <name>: the value written for the setting, or nothing.
+e2e_setting() {
+    awk -v name="$2" '$1 == name { sub(/^[^ ]+ +/, ""); print; exit }' "$1"
+}
+
+e2e_expect_setting() {
+    local file=$1 name=$2 want=$3 got
+    [ -f "$file" ] || e2e_fail "$file was not written"
+    got=$(e2e_setting "$file" "$name")
+    [ "$got" = "$want" ] || e2e_fail "$name in $(basename "$file") is '$got', expected '$want'"
+}
+
+e2e_expect_no_files() {
+    local found
+    found=$(find "$E2E_CONFIG" -name '*.cfg' 2>/dev/null | head -n 1) || true
+    [ -z "$found" ] || e2e_fail "$found was written"
+}
+
+e2e_pass() {
+    echo "PASS: $(basename "$0")"
+}
+
+# Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
+# Returns 1 when no python3 is there to send it.
+e2e_close_request() {
+    command -v python3 >/dev/null || return 1
+    python3 "$E2E_SCRIPTS/close_request.py" "$1"
+    sleep 0.2
+}
