@@ -1,0 +1,256 @@
+#include <string>
+
+#include "tests/textscreen/value_fixture.h"
+
+namespace ost_test {
+namespace {
+
+using ScrollPaneTest = ToolkitTest;
+
+// A label of `lines` lines, "A123456789", "B123456789", ... cut to `width` characters.
+TsWidget* LetteredLabel(int lines, int width) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        std::string line = std::string(1, static_cast<char>('A' + i % 26)) + "123456789";
+        line.resize(static_cast<std::size_t>(width), '-');
+        text += (i > 0 ? "\n" : "") + line;
+    }
+    return TS_CreateLabel(text.c_str());
+}
+
+// A one-column table of `rows` buttons "Button 0", "Button 1", ...
+TsTable* ButtonColumn(int rows) {
+    TsTable* table = TS_NewTable(1);
+    for (int i = 0; i < rows; ++i) {
+        TS_AddToTable(table, TS_CreateButton(("Button " + std::to_string(i)).c_str()));
+    }
+    return table;
+}
+
+int VerticalOffset(const TsWidget* pane, const TsWidget* child) {
+    return pane->y - child->y;
+}
+int HorizontalOffset(const TsWidget* pane, const TsWidget* child) {
+    return pane->x - child->x;
+}
+
+TEST_F(ScrollPaneTest, TheViewFitsOrAddsABarForEachScrollingDirection) {
+    TsTable* tall = TS_NewTable(1);
+    for (int i = 0; i < 30; ++i) {
+        TS_AddToTable(tall, TS_CreateStrut(40, 1));
+    }
+    TsWidget* fitted = TS_CreateScrollPane(0, 13, tall);
+    TS_Measure(fitted);
+    EXPECT_EQ(fitted->width, 41);
+    EXPECT_EQ(fitted->height, 13);
+
+    TsTable* small = TS_NewTable(1);
+    for (int i = 0; i < 4; ++i) {
+        TS_AddToTable(small, TS_CreateStrut(50, 1));
+    }
+    TsWidget* roomy = TS_CreateScrollPane(70, 10, small);
+    TS_Measure(roomy);
+    EXPECT_EQ(roomy->width, 70);
+    EXPECT_EQ(roomy->height, 10);
+    EXPECT_EQ(small->width, 70);
+    EXPECT_EQ(small->height, 10);
+    // Nothing to scroll and nothing selectable inside.
+    EXPECT_EQ(TS_QuerySelectable(roomy), 0);
+    EXPECT_EQ(TS_QuerySelectable(fitted), 1);
+
+    TsWidget* both = TS_CreateScrollPane(6, 5, LetteredLabel(8, 10));
+    TS_Measure(both);
+    EXPECT_EQ(both->width, 7);
+    EXPECT_EQ(both->height, 6);
+    TS_DestroyWidget(fitted);
+    TS_DestroyWidget(roomy);
+    TS_DestroyWidget(both);
+}
+
+TEST_F(ScrollPaneTest, BarsBesideAndUnderTheClippedView) {
+    TsWidget* label = LetteredLabel(8, 10);
+    TsWidget* pane = TS_CreateScrollPane(6, 5, label);
+    TsWindow* window = OpenWindowAt(nullptr, 0, 1, {pane});
+    Settle();
+    ASSERT_EQ(pane->has_focus, 1);
+    // The corner where the bars would meet is left blank; the label is cut at the view.
+    EXPECT_EQ(FrameText(window), "┌─────────┐\n"
+                                 "│ A12345↑ │\n"
+                                 "│ B12345█ │\n"
+                                 "│ C12345▒ │\n"
+                                 "│ D12345▒ │\n"
+                                 "│ E12345↓ │\n"
+                                 "│ ←█▒▒▒→  │\n"
+                                 "└─────────┘");
+    EXPECT_EQ(AttrRect(pane->x + 6, pane->y, 1, 5), "70\n70\n70\n70\n70");
+    EXPECT_EQ(AttrRect(pane->x, pane->y + 5, 7, 1), Repeat("70", 6) + "1b");
+
+    Press({SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT});
+    Settle();
+    // Three rows down (D to H), two columns across.
+    EXPECT_EQ(ScreenRect(pane->x, pane->y, 7, 6), "234567↑\n"
+                                                  "234567▒\n"
+                                                  "234567▒\n"
+                                                  "234567█\n"
+                                                  "234567↓\n"
+                                                  "←▒█▒▒→ ");
+}
+
+TEST_F(ScrollPaneTest, PageDownOverAPlainChildStopsAtTheEnd) {
+    TsWidget* label = LetteredLabel(30, 5);
+    TsWidget* pane = TS_CreateScrollPane(0, 13, label);
+    OpenWindowAt(nullptr, 0, 1, {pane});
+    Settle();
+    for (int expected : {13, 17}) {
+        EXPECT_EQ(TS_DispatchKey(pane, TSK_PGDN), 1);
+        Settle();
+        EXPECT_EQ(VerticalOffset(pane, label), expected);
+    }
+    EXPECT_EQ(TS_DispatchKey(pane, TSK_PGDN), 0);
+    EXPECT_EQ(TS_DispatchKey(pane, TSK_DOWN), 0);
+    EXPECT_EQ(ScreenRect(pane->x, pane->y, 5, 1), "R1234");
+    EXPECT_EQ(TS_DispatchKey(pane, TSK_UP), 1);
+    EXPECT_EQ(TS_DispatchKey(pane, TSK_PGUP), 1);
+    Settle();
+    EXPECT_EQ(VerticalOffset(pane, label), 3);
+    EXPECT_EQ(TS_DispatchKey(pane, TSK_PGUP), 1);
+    EXPECT_EQ(TS_DispatchKey(pane, TSK_PGUP), 0);
+    EXPECT_EQ(TS_DispatchKey(pane, TSK_LEFT), 0);
+    EXPECT_EQ(TS_DispatchKey(pane, 'x'), 0);
+}
+
+TEST_F(ScrollPaneTest, TheViewFollowsTheFocusInATableChild) {
+    TsTable* table = ButtonColumn(30);
+    TsWidget* pane = TS_CreateScrollPane(0, 13, table);
+    OpenWindowAt(nullptr, 0, 1, {pane});
+    Settle();
+    for (int i = 0; i < 12; ++i) {
+        PushKey(SDL_SCANCODE_DOWN);
+    }
+    Settle();
+    EXPECT_EQ(VerticalOffset(pane, table), 0);
+    EXPECT_EQ(ScreenRect(pane->x, pane->y + 12, 9, 1), "Button 12");
+
+    // The next row's button becomes the view's last row.
+    PushKey(SDL_SCANCODE_DOWN);
+    Settle();
+    EXPECT_EQ(VerticalOffset(pane, table), 1);
+    EXPECT_EQ(ScreenRect(pane->x, pane->y + 12, 9, 1), "Button 13");
+    EXPECT_EQ(AttrRect(pane->x, pane->y + 12, 9, 1), Repeat("7f", 9));
+
+    // Page Down moves the selection by a view less one line, and the view follows.
+    PushKey(SDL_SCANCODE_PAGEDOWN);
+    Settle();
+    EXPECT_EQ(TS_SelectedLeaf(table), table->cells[26]);
+    EXPECT_EQ(VerticalOffset(pane, table), 13);
+    // Page Up back; at the top the selection moves up to the view's first row.
+    PushKey(SDL_SCANCODE_PAGEUP);
+    Settle();
+    EXPECT_EQ(TS_SelectedLeaf(table), table->cells[14]);
+    EXPECT_EQ(VerticalOffset(pane, table), 13);
+    for (int i = 0; i < 13; ++i) {
+        PushKey(SDL_SCANCODE_UP);
+    }
+    Settle();
+    EXPECT_EQ(TS_SelectedLeaf(table), table->cells[1]);
+    EXPECT_EQ(VerticalOffset(pane, table), 0);
+}
+
+TEST_F(ScrollPaneTest, TheWheelScrollsDownOrElseSideways) {
+    TsWidget* wide = LetteredLabel(1, 40);
+    TsWidget* sideways = TS_CreateScrollPane(20, 0, wide);
+    TsWidget* tall = LetteredLabel(30, 5);
+    TsWidget* downward = TS_CreateScrollPane(0, 5, tall);
+    OpenWindowAt(nullptr, 0, 1, {sideways, downward});
+    Settle();
+    PointAt(sideways->x + 3, sideways->y);
+    PushWheel(0, -1);
+    Settle();
+    EXPECT_EQ(HorizontalOffset(sideways, wide), 3);
+    EXPECT_EQ(ScreenRect(sideways->x, sideways->y, 5, 1), "34567");
+
+    PointAt(downward->x + 1, downward->y + 1);
+    PushWheel(0, -1);
+    PushWheel(0, -1);
+    PushWheel(0, 1);
+    Settle();
+    EXPECT_EQ(VerticalOffset(downward, tall), 3);
+    EXPECT_EQ(HorizontalOffset(sideways, wide), 3);
+}
+
+TEST_F(ScrollPaneTest, ClicksOnTheBarsStepOrJump) {
+    TsWidget* tall = LetteredLabel(30, 5);
+    TsWidget* pane = TS_CreateScrollPane(0, 13, tall);
+    TsWidget* wide = LetteredLabel(1, 40);
+    TsWidget* across = TS_CreateScrollPane(20, 0, wide);
+    TsWidget* short_child = LetteredLabel(10, 5);
+    TsWidget* short_pane = TS_CreateScrollPane(0, 3, short_child);
+    OpenWindowAt(nullptr, 0, 1, {pane, across, short_pane});
+    Settle();
+    struct {
+        const char* name;
+        TsWidget* pane;
+        TsWidget* child;
+        int column; // relative to the pane
+        int row;
+        int vertical;
+        int horizontal;
+    } const cases[] = {
+        {"middle of the vertical trough", pane, tall, 5, 6, 9, 0},
+        {"up arrow", pane, tall, 5, 0, 8, 0},
+        {"down arrow", pane, tall, 5, 12, 9, 0},
+        {"bottom of the trough", pane, tall, 5, 11, 17, 0},
+        {"top of the trough", pane, tall, 5, 1, 0, 0},
+        {"inside the view: the child's", pane, tall, 2, 2, 0, 0},
+        {"horizontal trough", across, wide, 10, 1, 0, 11},
+        {"right arrow", across, wide, 19, 1, 0, 12},
+        {"left arrow", across, wide, 0, 1, 0, 11},
+        {"a trough too short to jump", short_pane, short_child, 5, 1, 0, 0},
+        {"its down arrow", short_pane, short_child, 5, 2, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PushCellClick(c.pane->x + c.column, c.pane->y + c.row);
+        Settle();
+        EXPECT_EQ(VerticalOffset(c.pane, c.child), c.vertical);
+        EXPECT_EQ(HorizontalOffset(c.pane, c.child), c.horizontal);
+    }
+}
+
+TEST_F(ScrollPaneTest, OnlyClicksInsideTheViewReachTheChild) {
+    int pressed = 0;
+    TsTable* table = TS_NewTable(1);
+    TS_AddToTable(table, TS_CreateButtonWithAction("A button far wider than its view", CountSignal,
+                                                   &pressed));
+    TsWidget* pane = TS_CreateScrollPane(10, 0, table);
+    // The wide label makes the window's column, and so the pane's cell, wider than the pane.
+    OpenWindowAt(nullptr, 0, 1, {TS_CreateLabel(std::string(50, '=').c_str()), pane});
+    Settle();
+    ASSERT_GT(pane->width, 20);
+    // Right of the view the button lies hidden; under it is the bar.
+    PushCellClick(pane->x + 15, pane->y);
+    Settle();
+    EXPECT_EQ(pressed, 0);
+    PushCellClick(pane->x + 3, pane->y);
+    Settle();
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(ScrollPaneTest, FocusPassesToTheChildAndAPaneWithoutOneDoesNothing) {
+    TsTable* table = ButtonColumn(3);
+    TsWidget* pane = TS_CreateScrollPane(0, 0, table);
+    TsWindow* window = OpenWindowAt(nullptr, 0, 1, {pane});
+    Settle();
+    EXPECT_EQ(table->cells[1]->has_focus, 1);
+    TS_ChangeFocus(window, 0);
+    EXPECT_EQ(table->cells[1]->has_focus, 0);
+
+    TsWidget* empty = TS_CreateScrollPane(1, 1, nullptr);
+    TS_Measure(empty);
+    EXPECT_EQ(TS_QuerySelectable(empty), 0);
+    EXPECT_EQ(TS_DispatchKey(empty, TSK_DOWN), 0);
+    TS_DestroyWidget(empty);
+}
+
+} // namespace
+} // namespace ost_test
