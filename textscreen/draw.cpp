@@ -11,7 +11,6 @@ namespace {
 constexpr std::uint8_t kUnknownGlyph = 168; // ¿
 constexpr std::uint8_t kTrough = 177;       // ▒
 constexpr std::uint8_t kThumb = 219;        // █
-constexpr std::uint8_t kFrameColumn = 179;  // │
 
 enum RowKind { ROW_TOP, ROW_MIDDLE, ROW_SEPARATOR, ROW_BOTTOM };
 

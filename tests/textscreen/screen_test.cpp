@@ -398,6 +398,14 @@ TEST_F(ScreenInput, KeyCodesInEachMode) {
          {'a'}},
         {"AZERTY Q position, translated", tr, [] { PushKey(SDL_SCANCODE_Q, SDLK_a); }, {'a'}},
         {"AZERTY Q position, physical", ph, [] { PushKey(SDL_SCANCODE_Q, SDLK_a); }, {'q'}},
+        // Symbols outside ASCII (the keypad's, a layout's é) keep the physical key's code.
+        {"symbols beyond ASCII",
+         tr,
+         [] {
+             PushKey(SDL_SCANCODE_2, 0xE9);
+             PushKey(SDL_SCANCODE_KP_MINUS);
+         },
+         {'2', '-'}},
         {"digits and punctuation",
          tr,
          [] {
