@@ -72,6 +72,7 @@ TEST_F(InputBoxTest, LongTextScrollsBehindTheMarkAndTheCursorBlinksInTheLastCell
     EXPECT_EQ(WidgetAttrs(hovered), Repeat("0f", 4) + Repeat("8f", 22));
     EXPECT_EQ(WidgetText(box), "«ghijklmnopqrstuvwxyz0123 ");
     EXPECT_EQ(WidgetAttrs(box), Repeat("1f", 26));
+    DismissAll();
 }
 
 struct TextCase {
@@ -191,6 +192,7 @@ TEST_F(InputBoxTest, IntegerEditStartsEmpty) {
     Type("12");
     Settle();
     EXPECT_EQ(WidgetText(box), "12_   ");
+    DismissAll();
 }
 
 TEST_F(InputBoxTest, WhileEditingEveryKeyIsTakenAndOnlyCharactersAreTyped) {
@@ -272,9 +274,7 @@ TEST_F(InputBoxTest, TextInputIsOnExactlyWhileEditing) {
         EXPECT_TRUE(TextInputOff());
         EXPECT_EQ(variable, c.expected);
         EXPECT_EQ(TS_TopWindow() == nullptr, c.window_gone);
-        while (TsWindow* top = TS_TopWindow()) {
-            TS_DismissWindow(top);
-        }
+        DismissAll();
     }
 }
 

@@ -34,6 +34,7 @@ TEST_F(SpinControlTest, ArrowsAroundTheRightAlignedValue) {
     Settle();
     EXPECT_EQ(WidgetText(int_spin), "←    4 →");
     EXPECT_EQ(WidgetAttrs(int_spin), "1b1b" + Repeat("0f", 4) + "1b1b");
+    DismissAll();
 }
 
 TEST_F(SpinControlTest, SizeFollowsTheWidestValueInRange) {
@@ -216,9 +217,9 @@ TEST_F(SpinControlTest, ClicksWhileEditingDoNothing) {
     Settle();
     PushKey(kEnter);
     PushKey(SDL_SCANCODE_9);
-    PushCellClick(spin->x, spin->y);
-    PushCellClick(spin->x + 7, spin->y);
     Settle();
+    Click(spin->x, spin->y);
+    Click(spin->x + 7, spin->y);
     EXPECT_EQ(value, 50);
     PushKey(kEnter);
     Settle();

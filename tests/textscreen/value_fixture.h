@@ -23,6 +23,13 @@ inline void Settle() {
     TS_DesktopStep();
 }
 
+// A click handled before anything else is queued: a press is taken where the mouse is when
+// it is read, so a later warp would move a press still waiting in the queue.
+inline void Click(int column, int row, int button = SDL_BUTTON_LEFT) {
+    PushCellClick(column, row, button);
+    Settle();
+}
+
 // A window without actions whose frame's top-left corner is (x, y), holding the widgets.
 inline TsWindow* OpenWindowAt(const char* title, int x, int y,
                               std::initializer_list<TsWidget*> widgets) {
@@ -33,6 +40,14 @@ inline TsWindow* OpenWindowAt(const char* title, int x, int y,
     TS_PositionWindow(window, TS_ALIGN_START, TS_ALIGN_START, x, y);
     TS_AddAllToTableList(window, widgets);
     return window;
+}
+
+// Closes every window while the test's variables still live: a box still editing stores its
+// text when its window goes.
+inline void DismissAll() {
+    while (TsWindow* window = TS_TopWindow()) {
+        TS_DismissWindow(window);
+    }
 }
 
 inline std::string FrameText(const TsWindow* window) {
