@@ -36,6 +36,10 @@ export HOME="$E2E_ROOT/home"
 export TMPDIR="$E2E_ROOT/tmp"
 export OST_STAND_IN_RECORD="$E2E_RECORD"
 unset TEMP DOOMWADDIR DOOMWADPATH SDL_VIDEODRIVER SDL_AUDIODRIVER TEXTSCREEN_FONT || true
+# On a real X display SDL loads Mesa, whose allocations LeakSanitizer reports once the driver is
+# unloaded at exit, where no suppression can name them. Sanitizer builds still catch memory
+# errors here; leaks are checked by the unit tests, which run the same code on the dummy driver.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 cd "$E2E_WORK"
 
 E2E_XVFB_PID=""

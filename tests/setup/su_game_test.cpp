@@ -44,16 +44,22 @@ class GameChoice : public ost_test::SetupScreenFixture,
         SetupScreenFixture::SetUp();
         continued = 0;
     }
+    // Empty IWAD files of these names where the search looks, then a fresh start with the
+    // command line.
+    void Start(const std::vector<const char*>& iwads, const std::vector<std::string>& args) {
+        for (const char* iwad : iwads) {
+            wads.Write(iwad, "");
+        }
+        ost_test::ResetSetupState(args);
+    }
+
+    ost_test::TempDir wads;
+    ost_test::ScopedEnv wad_dir{"DOOMWADDIR", wads.path().c_str()};
 };
 
 TEST_P(GameChoice, SettlesTheGameOrAsks) {
     const ChoiceCase& c = GetParam();
-    ost_test::TempDir wads;
-    for (const char* iwad : c.iwads) {
-        wads.Write(iwad, "");
-    }
-    ost_test::ScopedEnv wad_dir("DOOMWADDIR", wads.path().c_str());
-    ost_test::ResetSetupState(c.args);
+    Start(c.iwads, c.args);
 
     SU_ChooseGame(Continue);
 
@@ -110,11 +116,7 @@ TEST(GameChoiceDeath, UnknownGameIsFatalAndCaseMatters) {
 }
 
 TEST_F(GameChoice, SelectGameOffersTheGamesWithDataAndThePickedOneOpensItsMenu) {
-    ost_test::TempDir wads;
-    wads.Write("doom2.wad", "");
-    wads.Write("STRIFE1.WAD", "");
-    ost_test::ScopedEnv wad_dir("DOOMWADDIR", wads.path().c_str());
-    ost_test::ResetSetupState({"/x/setup"});
+    Start({"doom2.wad", "STRIFE1.WAD"}, {"/x/setup"});
 
     SU_ChooseGame(SU_GameChosen);
     SU_ApplyDesktopTitle();
@@ -148,11 +150,7 @@ TEST_F(GameChoice, SelectGameOffersTheGamesWithDataAndThePickedOneOpensItsMenu) 
 }
 
 TEST_F(GameChoice, EscapeBeforeAPickLeavesNoWindowAndChoosesNothing) {
-    ost_test::TempDir wads;
-    wads.Write("doom.wad", "");
-    wads.Write("hexen.wad", "");
-    ost_test::ScopedEnv wad_dir("DOOMWADDIR", wads.path().c_str());
-    ost_test::ResetSetupState({"/x/setup"});
+    Start({"doom.wad", "hexen.wad"}, {"/x/setup"});
 
     SU_ChooseGame(Continue);
     ost_test::PushKey(SDL_SCANCODE_ESCAPE);
