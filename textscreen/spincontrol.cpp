@@ -212,25 +212,33 @@ struct SpinControl : TsWidget {
     };
 };
 
-} // namespace
-
-TsWidget* TS_CreateIntSpin(int* variable, int minimum, int maximum) {
-    auto* spin = new SpinControl();
-    TS_InitWidget(spin, &SpinControl::kClass);
-    spin->int_variable = variable;
-    spin->int_minimum = minimum;
-    spin->int_maximum = maximum;
+// Fills the buffer once the variant's fields are set.
+TsWidget* Ready(SpinControl* spin) {
     spin->Format();
     return spin;
 }
 
-TsWidget* TS_CreateFloatSpin(float* variable, float minimum, float maximum) {
+SpinControl* NewSpin() {
     auto* spin = new SpinControl();
     TS_InitWidget(spin, &SpinControl::kClass);
+    return spin;
+}
+
+} // namespace
+
+TsWidget* TS_CreateIntSpin(int* variable, int minimum, int maximum) {
+    SpinControl* spin = NewSpin();
+    spin->int_variable = variable;
+    spin->int_minimum = minimum;
+    spin->int_maximum = maximum;
+    return Ready(spin);
+}
+
+TsWidget* TS_CreateFloatSpin(float* variable, float minimum, float maximum) {
+    SpinControl* spin = NewSpin();
     spin->is_float = true;
     spin->float_variable = variable;
     spin->float_minimum = minimum;
     spin->float_maximum = maximum;
-    spin->Format();
-    return spin;
+    return Ready(spin);
 }

@@ -34,6 +34,18 @@ constexpr SDL_Scancode kEnter = SDL_SCANCODE_RETURN;
 constexpr SDL_Scancode kEscape = SDL_SCANCODE_ESCAPE;
 constexpr SDL_Scancode kBackspace = SDL_SCANCODE_BACKSPACE;
 
+// Edits the box alone in a window with the inputs and closes it; the number of "changed".
+int EditInWindow(TsWidget* box, const std::vector<Input>& inputs) {
+    int changed = 0;
+    TS_ConnectSignal(box, "changed", CountSignal, &changed);
+    TsWindow* window = OpenWindowAt(nullptr, 0, 1, {box});
+    Settle();
+    Send(inputs);
+    Settle();
+    TS_DismissWindow(window);
+    return changed;
+}
+
 bool TextInputOn() {
     return TS_CurrentInputMode() == TS_KEYS_TEXT && SDL_IsTextInputActive() == SDL_TRUE;
 }
@@ -134,17 +146,9 @@ TEST_F(InputBoxTest, TextEditing) {
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string variable = c.start;
-        int changed = 0;
-        TsWidget* box = TS_CreateStringInput(&variable, c.width);
-        TS_ConnectSignal(box, "changed", CountSignal, &changed);
-        TsWindow* window = OpenWindowAt(nullptr, 0, 1, {box});
-        Settle();
-        Send(c.inputs);
-        Settle();
+        EXPECT_EQ(EditInWindow(TS_CreateStringInput(&variable, c.width), c.inputs), c.changed);
         EXPECT_EQ(variable, c.expected);
-        EXPECT_EQ(changed, c.changed);
         EXPECT_TRUE(TextInputOff());
-        TS_DismissWindow(window);
     }
 }
 
@@ -167,16 +171,8 @@ TEST_F(InputBoxTest, IntegerEditing) {
     for (const IntCase& c : cases) {
         SCOPED_TRACE(c.name);
         int variable = 2342;
-        int changed = 0;
-        TsWidget* box = TS_CreateIntInput(&variable, 5);
-        TS_ConnectSignal(box, "changed", CountSignal, &changed);
-        TsWindow* window = OpenWindowAt(nullptr, 0, 1, {box});
-        Settle();
-        Send(c.inputs);
-        Settle();
+        EXPECT_EQ(EditInWindow(TS_CreateIntInput(&variable, 5), c.inputs), c.changed);
         EXPECT_EQ(variable, c.expected);
-        EXPECT_EQ(changed, c.changed);
-        TS_DismissWindow(window);
     }
 }
 

@@ -27,6 +27,15 @@ TsTable* ButtonColumn(int rows) {
     return table;
 }
 
+// A one-column table of `rows` rows, each a strut `width` wide.
+TsTable* StrutColumn(int rows, int width) {
+    TsTable* table = TS_NewTable(1);
+    for (int i = 0; i < rows; ++i) {
+        TS_AddToTable(table, TS_CreateStrut(width, 1));
+    }
+    return table;
+}
+
 int VerticalOffset(const TsWidget* pane, const TsWidget* child) {
     return pane->y - child->y;
 }
@@ -35,19 +44,12 @@ int HorizontalOffset(const TsWidget* pane, const TsWidget* child) {
 }
 
 TEST_F(ScrollPaneTest, TheViewFitsOrAddsABarForEachScrollingDirection) {
-    TsTable* tall = TS_NewTable(1);
-    for (int i = 0; i < 30; ++i) {
-        TS_AddToTable(tall, TS_CreateStrut(40, 1));
-    }
-    TsWidget* fitted = TS_CreateScrollPane(0, 13, tall);
+    TsWidget* fitted = TS_CreateScrollPane(0, 13, StrutColumn(30, 40));
     TS_Measure(fitted);
     EXPECT_EQ(fitted->width, 41);
     EXPECT_EQ(fitted->height, 13);
 
-    TsTable* small = TS_NewTable(1);
-    for (int i = 0; i < 4; ++i) {
-        TS_AddToTable(small, TS_CreateStrut(50, 1));
-    }
+    TsTable* small = StrutColumn(4, 50);
     TsWidget* roomy = TS_CreateScrollPane(70, 10, small);
     TS_Measure(roomy);
     EXPECT_EQ(roomy->width, 70);
