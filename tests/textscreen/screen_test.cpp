@@ -692,8 +692,9 @@ std::uint32_t Elapsed(const std::function<void()>& f) {
 
 TEST_F(ScreenTest, WaitReturnsForAnEventAndLeavesItQueued) {
     PushKey(SDL_SCANCODE_A);
-    EXPECT_LT(Elapsed([] { TS_WaitForInput(0); }), 100u);
-    EXPECT_LT(Elapsed([] { TS_WaitForInput(5000); }), 100u);
+    // Generous bounds: the machine may be busy; the waits they tell apart are far longer.
+    EXPECT_LT(Elapsed([] { TS_WaitForInput(0); }), 1000u);
+    EXPECT_LT(Elapsed([] { TS_WaitForInput(5000); }), 1000u);
     EXPECT_EQ(ReadAllKeys(), Keys{'a'});
 
     // Nothing blinks and nothing is queued: the wait lasts until an event arrives.
@@ -710,11 +711,12 @@ TEST_F(ScreenTest, WaitReturnsForAnEventAndLeavesItQueued) {
 TEST_F(ScreenTest, WaitEndsAtTheTimeoutOrTheBlinkPhase) {
     EXPECT_GE(Elapsed([] { TS_WaitForInput(60); }), 59u);
     PutCell(0, 0, 'b', 0x87);
-    // With SDL's clock the next phase change is at most 251 ms away.
-    EXPECT_LE(Elapsed([] { TS_WaitForInput(0); }), 300u);
+    // With SDL's clock the next phase change is at most 251 ms away (the exact timeouts are in
+    // the table above; the bounds here leave room for a busy machine).
+    EXPECT_LE(Elapsed([] { TS_WaitForInput(0); }), 1000u);
     TS_SetClock(FakeClock);
     fake_now = 248;
-    EXPECT_LE(Elapsed([] { TS_WaitForInput(0); }), 100u);
+    EXPECT_LE(Elapsed([] { TS_WaitForInput(0); }), 200u);
 }
 
 } // namespace
