@@ -20,6 +20,9 @@ if command -v convert >/dev/null; then
     *) e2e_fail "the top window's background is not (4, 20, 64): $pixel" ;;
     esac
 fi
+if command -v xprop >/dev/null; then
+    xprop -id "$id" _NET_WM_ICON | grep -q "Icon (128 x 128)" || e2e_fail "no 128 x 128 icon"
+fi
 e2e_keys Down Down Down Down Down Down Return
 e2e_wait_exit
 e2e_expect_status 0
@@ -37,6 +40,15 @@ e2e_wait_exit
 e2e_expect_status 0
 [ -f "$E2E_RECORD" ] || e2e_fail "Strife's executable was not started"
 [ -f "$E2E_CONFIG/strife.cfg" ] || e2e_fail "strife.cfg was not written"
+
+# A symbolic link names the game as well.
+ln -s ostrelind-setup "$E2E_BIN/ostrelind-hexen-setup"
+e2e_run ostrelind-hexen-setup
+id=$(e2e_window)
+e2e_wait_title "$id" "Ostrelind Hexen Setup ver 3.1.0"
+e2e_keys Escape Down Return
+e2e_wait_exit
+e2e_expect_status 0
 
 # Case matters: "-game Hexen" is fatal.
 e2e_run ostrelind-setup -nogui -game Hexen

@@ -18,6 +18,7 @@
 #include "setup/su_game.h"
 #include "setup/su_keyboard.h"
 #include "setup/su_launch.h"
+#include "setup/su_mainmenu.h"
 #include "setup/su_mouse.h"
 #include "setup/su_netplayer.h"
 #include "setup/su_sound.h"
@@ -32,6 +33,8 @@ inline void ResetSetupState(const std::vector<std::string>& args) {
     SU_ResetGameForTests();
     SU_ResetVideoDriverForTests();
     SU_SetGameDirectoryForTests("");
+    // A key outside the hidden sequence starts it over.
+    SU_MainMenuKeyHook(nullptr, 0, nullptr);
     su_display = {};
     su_sound = {};
     su_keyboard = {};
