@@ -21,7 +21,9 @@ if command -v convert >/dev/null; then
     esac
 fi
 if command -v xprop >/dev/null; then
-    xprop -id "$id" _NET_WM_ICON | grep -q "Icon (128 x 128)" || e2e_fail "no 128 x 128 icon"
+    # Read whole: grep -q stopping early would break xprop's pipe.
+    icon=$(xprop -id "$id" _NET_WM_ICON)
+    [[ $icon == *"Icon (128 x 128)"* ]] || e2e_fail "no 128 x 128 icon: ${icon:0:200}"
 fi
 e2e_keys Down Down Down Down Down Down Return
 e2e_wait_exit

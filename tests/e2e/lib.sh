@@ -106,6 +106,12 @@ e2e_window() {
     id=$(timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible --pid "$E2E_PID" 2>/dev/null |
         head -n 1) || true
     [ -n "$id" ] || e2e_fail "no window appeared"
+    # The window shows before start-up has given it its icon and title.
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    while [ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ]; do
+        [ $SECONDS -lt $deadline ] || e2e_fail "the window got no title"
+        sleep 0.05
+    done
     xdotool windowfocus --sync "$id"
     echo "$id"
 }
