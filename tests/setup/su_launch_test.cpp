@@ -92,6 +92,23 @@ TEST_F(Launch, ReportsTheGamesStatusOrMinusOneWhenItCannotStart) {
     EXPECT_TRUE(fs::is_empty(temp_dir.path()));
 }
 
+// A response file cut short by a full disk must not start the game with part of its arguments.
+TEST_F(Launch, ResponseFileThatCannotBeWrittenWhollyStartsNoGame) {
+    SU_UseGame(&su_games[0]);
+    StandInGame game("ostrelind-doom");
+    std::unique_ptr<SuLaunch> launch = SU_BeginLaunch();
+    const fs::path response = launch->path;
+    std::fclose(launch->stream);
+    launch->stream = std::fopen("/dev/full", "w");
+    ASSERT_NE(launch->stream, nullptr);
+    SU_WriteLaunchArg(launch.get(), "-warp");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SU_FinishLaunch(std::move(launch)), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error writing response file\n");
+    EXPECT_FALSE(fs::exists(game.record)) << "the game ran";
+    EXPECT_FALSE(fs::exists(response.parent_path()));
+}
+
 TEST_F(Launch, GameIsLookedForBesideTheProgram) {
     SU_UseGame(&su_games[0]);
     // The test program's own directory holds no game.
