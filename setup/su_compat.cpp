@@ -1,6 +1,7 @@
 #include "setup/su_compat.h"
 
 #include "config/config.h"
+#include "textscreen/textscreen.h"
 
 SuCompatSettings su_compat;
 
@@ -9,4 +10,10 @@ void SU_BindCompatibilitySettings() {
     CFG_BindVariable("vanilla_demo_limit", &su_compat.vanilla_demo_limit);
 }
 
-void SU_CompatibilityWindow(TsWidget*, void*) {}
+void SU_CompatibilityWindow(TsWidget*, void*) {
+    TsWindow* window = TS_OpenWindow("Compatibility");
+    TS_AttachHelp(window, "setup-compat");
+    TS_AddAllToTable(window,
+                     TS_CreateCheckBox("Vanilla savegame limit", &su_compat.vanilla_savegame_limit),
+                     TS_CreateCheckBox("Vanilla demo limit", &su_compat.vanilla_demo_limit));
+}

@@ -2,9 +2,14 @@
 
 #include <SDL_stdinc.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "common/m_misc.h"
 #include "config/config.h"
 #include "gamedata/gd_mission.h"
 #include "setup/su_game.h"
+#include "textscreen/textscreen.h"
 
 SuDisplaySettings su_display;
 
@@ -12,6 +17,79 @@ namespace {
 
 bool driver_checked = false;
 bool driver_in_environment = false;
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+// Each list ends with a width of 0.
+constexpr WindowSize corrected_sizes[] = {
+    {320, 240},  {512, 400},  {640, 480},   {800, 600},   {960, 720},
+    {1024, 800}, {1280, 960}, {1600, 1200}, {1920, 1440}, {0, 0},
+};
+constexpr WindowSize uncorrected_sizes[] = {
+    {320, 200}, {640, 400}, {960, 600}, {1280, 800}, {1600, 1000}, {0, 0},
+};
+
+// The size offered when the configured width is in neither list.
+WindowSize custom_size = {0, 0};
+
+// An options window rebuilds the size table of the display window it was opened over, so it
+// must not outlive that window: closing the display window closes these first.
+struct AdvancedLink {
+    TsTable* sizes;
+    TsWindow* window;
+};
+std::vector<AdvancedLink> advanced_links;
+
+bool UsesGraphicalStartup(int mission) {
+    return mission == MISSION_HERETIC || mission == MISSION_HEXEN || mission == MISSION_STRIFE;
+}
+
+bool UsesEndoom(int mission) {
+    return mission == MISSION_DOOM || mission == MISSION_HERETIC || mission == MISSION_STRIFE;
+}
+
+void ChooseWindowSize(TsWidget*, void* size) {
+    const auto* chosen = static_cast<const WindowSize*>(size);
+    su_display.window_width = chosen->width;
+    su_display.window_height = chosen->height;
+}
+
+void AddSizeButton(TsTable* sizes, const WindowSize* size) {
+    char label[15];
+    M_Format(label, sizeof label, "%ix%i", size->width, size->height);
+    TsWidget* button = TS_CreateRadioButton(label, &su_display.window_width, size->width);
+    // The handler only reads the pair; the lists themselves are constant.
+    TS_ConnectSignal(button, "selected", ChooseWindowSize, const_cast<WindowSize*>(size));
+    TS_AddToTable(sizes, button);
+}
+
+void RebuildOnChange(TsWidget*, void* sizes) {
+    SU_RebuildWindowSizes(static_cast<TsTable*>(sizes));
+}
+
+void OpenAdvanced(TsWidget*, void* sizes) {
+    SU_AdvancedDisplayWindow(static_cast<TsTable*>(sizes));
+}
+
+void ForgetAdvanced(TsWidget* window, void*) {
+    std::erase_if(advanced_links,
+                  [window](const AdvancedLink& link) { return link.window == window; });
+}
+
+void CloseAdvancedOver(TsWidget*, void* sizes) {
+    std::vector<TsWindow*> over;
+    for (const AdvancedLink& link : advanced_links) {
+        if (link.sizes == sizes) {
+            over.push_back(link.window);
+        }
+    }
+    for (TsWindow* window : over) {
+        TS_DismissWindow(window);
+    }
+}
 
 } // namespace
 
@@ -34,13 +112,13 @@ void SU_BindDisplaySettings() {
     CFG_BindVariable("vga_porch_flash", &d.vga_porch_flash);
     CFG_BindVariable("force_software_renderer", &d.force_software_renderer);
     CFG_BindVariable("max_scaling_buffer_pixels", &d.max_scaling_buffer_pixels);
-    if (mission != MISSION_HEXEN) {
+    if (UsesEndoom(mission)) {
         CFG_BindVariable("show_endoom", &d.show_endoom);
     }
     if (mission == MISSION_DOOM || mission == MISSION_STRIFE) {
         CFG_BindVariable("show_diskicon", &d.show_diskicon);
     }
-    if (mission != MISSION_DOOM) {
+    if (UsesGraphicalStartup(mission)) {
         CFG_BindVariable("graphical_startup", &d.graphical_startup);
     }
 }
@@ -61,4 +139,58 @@ void SU_ResetVideoDriverForTests() {
     driver_in_environment = false;
 }
 
-void SU_DisplayWindow(TsWidget*, void*) {}
+void SU_DisplayWindow(TsWidget*, void*) {
+    TsWindow* window = TS_OpenWindow("Display Configuration");
+    TS_AttachHelp(window, "setup-display");
+
+    TsTable* sizes = TS_NewTable(3);
+    TS_AddAllToTable(window, TS_CreateCheckBox("Full screen", &su_display.fullscreen),
+                     TS_CreateConditional(&su_display.fullscreen, 0, sizes));
+    TS_FixColumnWidths(window, 42);
+    TS_PositionWindow(window, TS_ALIGN_CENTRE, TS_ALIGN_START, 40, 6);
+    SU_RebuildWindowSizes(sizes);
+
+    TsWidget* advanced = TS_NewAction('a', "Advanced");
+    TS_ConnectSignal(advanced, "pressed", OpenAdvanced, sizes);
+    TS_PlaceAction(window, TS_ACTION_CENTRE, advanced);
+    TS_ConnectSignal(window, "closed", CloseAdvancedOver, sizes);
+}
+
+void SU_RebuildWindowSizes(TsTable* sizes) {
+    const WindowSize* list =
+        su_display.aspect_ratio_correct == 1 ? corrected_sizes : uncorrected_sizes;
+    TS_EmptyTable(sizes);
+    TS_FixColumnWidths(sizes, 14, 14, 14);
+    TS_AddToTable(sizes, TS_CreateSeparator("Window size"));
+
+    bool listed = false;
+    for (const WindowSize* size = list; size->width != 0; ++size) {
+        AddSizeButton(sizes, size);
+        // The width alone decides, as the buttons share window_width.
+        listed = listed || size->width == su_display.window_width;
+    }
+    if (!listed) {
+        custom_size = {su_display.window_width, su_display.window_height};
+        AddSizeButton(sizes, &custom_size);
+    }
+}
+
+void SU_AdvancedDisplayWindow(TsTable* sizes) {
+    const int mission = SU_GameMission();
+    SuDisplaySettings& d = su_display;
+    TsWindow* window = TS_OpenWindow("Advanced display options");
+    TS_AttachHelp(window, "setup-display");
+    TS_FixColumnWidths(window, 40);
+
+    TsWidget* aspect = TS_CreateCheckBox("Force correct aspect ratio", &d.aspect_ratio_correct);
+    TS_AddAllToTable(window, aspect,
+                     TS_KeepIf(UsesGraphicalStartup(mission),
+                               TS_CreateCheckBox("Graphical startup", &d.graphical_startup)),
+                     TS_KeepIf(UsesEndoom(mission),
+                               TS_CreateCheckBox("Show ENDOOM screen on exit", &d.show_endoom)),
+                     TS_CreateCheckBox("Save screenshots in PNG format", &d.png_screenshots));
+    TS_ConnectSignal(aspect, "changed", RebuildOnChange, sizes);
+
+    advanced_links.push_back({sizes, window});
+    TS_ConnectSignal(window, "closed", ForgetAdvanced, nullptr);
+}

@@ -3,6 +3,7 @@
 
 #include <string>
 
+struct TsTable;
 struct TsWidget;
 
 // Program variables of the display settings, holding their defaults until a file is read.
@@ -39,3 +40,9 @@ void SU_ResetVideoDriverForTests();
 
 // "Configure Display" on the main menu.
 void SU_DisplayWindow(TsWidget* widget, void* user_data);
+// Empties the display window's size table and fills it with the sizes for the current
+// aspect_ratio_correct, adding the current size when the list lacks its width.
+void SU_RebuildWindowSizes(TsTable* sizes);
+// The options window over a display window; "Force correct aspect ratio" rebuilds that
+// window's size table, and the options window closes with it.
+void SU_AdvancedDisplayWindow(TsTable* sizes);
