@@ -106,6 +106,10 @@ class DisplayWindows : public ost_test::SetupScreenFixture {
         }
         ADD_FAILURE() << text << " is not on the screen";
     }
+    static void ExpectWindowSize(int width, int height) {
+        EXPECT_EQ(su_display.window_width, width);
+        EXPECT_EQ(su_display.window_height, height);
+    }
     static void RunQueue() {
         while (TS_DesktopStep() &&
                SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -139,6 +143,19 @@ TEST_F(DisplayWindows, OpensBelowTheTitleWithTheListHiddenInFullScreen) {
     EXPECT_EQ(TS_WindowHelpAddress(window), std::string(OST_HELP_SITE) + "setup-display");
 }
 
+// The window with "Full screen" unticked, the nine aspect-corrected sizes and 800 wide.
+constexpr const char* kCorrectedSizesAt800 = "┌────────────────────────────────────────────┐\n"
+                                             "│           Display Configuration            │\n"
+                                             "├────────────────────────────────────────────┤\n"
+                                             "│ ( ) Full screen                            │\n"
+                                             "├─ Window size ──────────────────────────────┤\n"
+                                             "│ ( ) 320x240   ( ) 512x400   ( ) 640x480    │\n"
+                                             "│ (•) 800x600   ( ) 960x720   ( ) 1024x800   │\n"
+                                             "│ ( ) 1280x960  ( ) 1600x1200 ( ) 1920x1440  │\n"
+                                             "├────────────────────────────────────────────┤\n"
+                                             "│ ESC=Close     A=Advanced      ENTER=Select │\n"
+                                             "└────────────────────────────────────────────┘";
+
 TEST_F(DisplayWindows, FullScreenBoxShowsTheListBuiltAtOpeningAndHidesIt) {
     UseGame(0);
     TsWindow* window = OpenDisplay();
@@ -147,17 +164,7 @@ TEST_F(DisplayWindows, FullScreenBoxShowsTheListBuiltAtOpeningAndHidesIt) {
     su_display.aspect_ratio_correct = 0;
     Type({SDL_SCANCODE_SPACE});
     EXPECT_EQ(su_display.fullscreen, 0);
-    EXPECT_EQ(Frame(window), "┌────────────────────────────────────────────┐\n"
-                             "│           Display Configuration            │\n"
-                             "├────────────────────────────────────────────┤\n"
-                             "│ ( ) Full screen                            │\n"
-                             "├─ Window size ──────────────────────────────┤\n"
-                             "│ ( ) 320x240   ( ) 512x400   ( ) 640x480    │\n"
-                             "│ (•) 800x600   ( ) 960x720   ( ) 1024x800   │\n"
-                             "│ ( ) 1280x960  ( ) 1600x1200 ( ) 1920x1440  │\n"
-                             "├────────────────────────────────────────────┤\n"
-                             "│ ESC=Close     A=Advanced      ENTER=Select │\n"
-                             "└────────────────────────────────────────────┘");
+    EXPECT_EQ(Frame(window), kCorrectedSizesAt800);
     Type({SDL_SCANCODE_SPACE});
     EXPECT_EQ(su_display.fullscreen, 1);
     EXPECT_EQ(Frame(window), hidden);
@@ -192,8 +199,7 @@ TEST_P(SizeList, MarksTheButtonOfTheWidth) {
     const std::size_t end = frame.find("├", first);
     ASSERT_NE(begin, std::string::npos) << frame;
     EXPECT_EQ(frame.substr(first, end - first), c.rows) << frame;
-    EXPECT_EQ(su_display.window_width, c.width);
-    EXPECT_EQ(su_display.window_height, c.height);
+    ExpectWindowSize(c.width, c.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,8 +227,7 @@ TEST_F(DisplayWindows, ClickedSizeStoresWidthAndHeightAndIsSaved) {
     su_display.window_height = 500;
     OpenDisplay();
     ClickOn("640x480");
-    EXPECT_EQ(su_display.window_width, 640);
-    EXPECT_EQ(su_display.window_height, 480);
+    ExpectWindowSize(640, 480);
 
     CFG_SaveAll();
     const std::string extended = ConfigFile("ostrelind-doom.cfg");
@@ -239,11 +244,9 @@ TEST_F(DisplayWindows, CustomSizeCanBeChosenAgainAfterAnother) {
     su_display.window_height = 563;
     OpenDisplay();
     ClickOn("320x200");
-    EXPECT_EQ(su_display.window_width, 320);
-    EXPECT_EQ(su_display.window_height, 200);
+    ExpectWindowSize(320, 200);
     ClickOn("1000x563");
-    EXPECT_EQ(su_display.window_width, 1000);
-    EXPECT_EQ(su_display.window_height, 563);
+    ExpectWindowSize(1000, 563);
 }
 
 TEST_F(DisplayWindows, MainMenuOpensTheWindow) {
@@ -273,17 +276,7 @@ TEST_F(AdvancedWindow, AspectBoxRebuildsTheListOfTheWindowBelow) {
     EXPECT_EQ(su_display.aspect_ratio_correct, 1);
     Type({SDL_SCANCODE_ESCAPE});
     ASSERT_EQ(TS_TopWindow(), display);
-    EXPECT_EQ(Frame(display), "┌────────────────────────────────────────────┐\n"
-                              "│           Display Configuration            │\n"
-                              "├────────────────────────────────────────────┤\n"
-                              "│ ( ) Full screen                            │\n"
-                              "├─ Window size ──────────────────────────────┤\n"
-                              "│ ( ) 320x240   ( ) 512x400   ( ) 640x480    │\n"
-                              "│ (•) 800x600   ( ) 960x720   ( ) 1024x800   │\n"
-                              "│ ( ) 1280x960  ( ) 1600x1200 ( ) 1920x1440  │\n"
-                              "├────────────────────────────────────────────┤\n"
-                              "│ ESC=Close     A=Advanced      ENTER=Select │\n"
-                              "└────────────────────────────────────────────┘");
+    EXPECT_EQ(Frame(display), kCorrectedSizesAt800);
 
     // Opened again, and unticked: back to the five sizes and the current one after them.
     Type({SDL_SCANCODE_A, SDL_SCANCODE_SPACE, SDL_SCANCODE_ESCAPE});
@@ -311,7 +304,8 @@ TEST_F(AdvancedWindow, ClosesWithTheDisplayWindow) {
 
 struct OptionsCase {
     int game;
-    const char* frame;
+    // The rows of check boxes inside the frame.
+    const char* boxes;
 };
 
 void PrintTo(const OptionsCase& c, std::ostream* out) {
@@ -329,49 +323,30 @@ TEST_P(AdvancedOptions, OnlyTheGamesOwnBoxes) {
     su_display.png_screenshots = 1;
     OpenDisplay();
     Type({SDL_SCANCODE_A});
-    EXPECT_EQ(Frame(TS_TopWindow()), GetParam().frame);
+    EXPECT_EQ(Frame(TS_TopWindow()), std::string("┌──────────────────────────────────────────┐\n"
+                                                 "│         Advanced display options         │\n"
+                                                 "├──────────────────────────────────────────┤\n") +
+                                         GetParam().boxes +
+                                         "├──────────────────────────────────────────┤\n"
+                                         "│ ESC=Close                   ENTER=Select │\n"
+                                         "└──────────────────────────────────────────┘");
 }
+
+constexpr const char* kAllFourBoxes = "│ ( ) Force correct aspect ratio           │\n"
+                                      "│ (•) Graphical startup                    │\n"
+                                      "│ ( ) Show ENDOOM screen on exit           │\n"
+                                      "│ (•) Save screenshots in PNG format       │\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Games, AdvancedOptions,
-    ::testing::Values(OptionsCase{0, "┌──────────────────────────────────────────┐\n"
-                                     "│         Advanced display options         │\n"
-                                     "├──────────────────────────────────────────┤\n"
-                                     "│ ( ) Force correct aspect ratio           │\n"
+    ::testing::Values(OptionsCase{0, "│ ( ) Force correct aspect ratio           │\n"
                                      "│ ( ) Show ENDOOM screen on exit           │\n"
-                                     "│ (•) Save screenshots in PNG format       │\n"
-                                     "├──────────────────────────────────────────┤\n"
-                                     "│ ESC=Close                   ENTER=Select │\n"
-                                     "└──────────────────────────────────────────┘"},
-                      OptionsCase{1, "┌──────────────────────────────────────────┐\n"
-                                     "│         Advanced display options         │\n"
-                                     "├──────────────────────────────────────────┤\n"
-                                     "│ ( ) Force correct aspect ratio           │\n"
+                                     "│ (•) Save screenshots in PNG format       │\n"},
+                      OptionsCase{1, kAllFourBoxes},
+                      OptionsCase{2, "│ ( ) Force correct aspect ratio           │\n"
                                      "│ (•) Graphical startup                    │\n"
-                                     "│ ( ) Show ENDOOM screen on exit           │\n"
-                                     "│ (•) Save screenshots in PNG format       │\n"
-                                     "├──────────────────────────────────────────┤\n"
-                                     "│ ESC=Close                   ENTER=Select │\n"
-                                     "└──────────────────────────────────────────┘"},
-                      OptionsCase{2, "┌──────────────────────────────────────────┐\n"
-                                     "│         Advanced display options         │\n"
-                                     "├──────────────────────────────────────────┤\n"
-                                     "│ ( ) Force correct aspect ratio           │\n"
-                                     "│ (•) Graphical startup                    │\n"
-                                     "│ (•) Save screenshots in PNG format       │\n"
-                                     "├──────────────────────────────────────────┤\n"
-                                     "│ ESC=Close                   ENTER=Select │\n"
-                                     "└──────────────────────────────────────────┘"},
-                      OptionsCase{3, "┌──────────────────────────────────────────┐\n"
-                                     "│         Advanced display options         │\n"
-                                     "├──────────────────────────────────────────┤\n"
-                                     "│ ( ) Force correct aspect ratio           │\n"
-                                     "│ (•) Graphical startup                    │\n"
-                                     "│ ( ) Show ENDOOM screen on exit           │\n"
-                                     "│ (•) Save screenshots in PNG format       │\n"
-                                     "├──────────────────────────────────────────┤\n"
-                                     "│ ESC=Close                   ENTER=Select │\n"
-                                     "└──────────────────────────────────────────┘"}),
+                                     "│ (•) Save screenshots in PNG format       │\n"},
+                      OptionsCase{3, kAllFourBoxes}),
     [](const auto& info) { return std::string(su_games[info.param.game].title); });
 
 } // namespace
