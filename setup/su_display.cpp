@@ -2,7 +2,6 @@
 
 #include <SDL_stdinc.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "common/m_misc.h"
