@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,27 +23,6 @@ class CompatibilityWindow : public ost_test::SetupScreenFixture {
         SetupScreenFixture::SetUp();
         SU_UseGame(&su_games[0]);
         SU_LoadGameSettings();
-    }
-    // Real key presses one at a time, each handled by the desktop on a freshly drawn screen.
-    static void Type(const std::vector<SDL_Scancode>& keys) {
-        for (SDL_Scancode key : keys) {
-            TS_PaintDesktop();
-            ost_test::PushKey(key);
-            while (TS_DesktopStep() &&
-                   SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-            }
-        }
-    }
-    // The value written for the setting in the saved file, or "missing".
-    static std::string Saved(const std::string& path, const std::string& name) {
-        std::istringstream in(ost_test::ReadFile(path));
-        std::string key, value;
-        while (in >> key && std::getline(in >> std::ws, value)) {
-            if (key == name) {
-                return value;
-            }
-        }
-        return "missing";
     }
 };
 

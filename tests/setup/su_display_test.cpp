@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,15 +79,6 @@ class DisplayWindows : public ost_test::SetupScreenFixture {
         return ost_test::ScreenRect(window->frame_x, window->frame_y, window->frame_w,
                                     window->frame_h);
     }
-    // Real key presses one at a time, each handled by the desktop on a freshly drawn screen, as
-    // a player types them.
-    static void Type(const std::vector<SDL_Scancode>& keys) {
-        for (SDL_Scancode key : keys) {
-            TS_PaintDesktop();
-            ost_test::PushKey(key);
-            RunQueue();
-        }
-    }
     // A real left click on the first cell of the text on screen.
     static void ClickOn(const char* text) {
         TS_PaintDesktop();
@@ -109,22 +99,6 @@ class DisplayWindows : public ost_test::SetupScreenFixture {
     static void ExpectWindowSize(int width, int height) {
         EXPECT_EQ(su_display.window_width, width);
         EXPECT_EQ(su_display.window_height, height);
-    }
-    static void RunQueue() {
-        while (TS_DesktopStep() &&
-               SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        }
-    }
-    // The value written for the setting in the saved file, or "missing".
-    static std::string Saved(const std::string& path, const std::string& name) {
-        std::istringstream in(ost_test::ReadFile(path));
-        std::string key, value;
-        while (in >> key && std::getline(in >> std::ws, value)) {
-            if (key == name) {
-                return value;
-            }
-        }
-        return "missing";
     }
 };
 

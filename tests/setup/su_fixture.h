@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,8 @@ class SetupFixture : public ::testing::Test, public SetupDirs {
     void TearDown() override { ResetSetupState({"ostrelind-setup"}); }
 };
 
-// The same with the real screen open on the dummy driver; windows are dismissed afterwards.
+// The same with the real screen open on the dummy driver, keys typed as a player types them and
+// the saved files read back; windows are dismissed afterwards.
 class SetupScreenFixture : public ScreenTest, public SetupDirs {
   protected:
     void SetUp() override {
@@ -89,6 +91,33 @@ class SetupScreenFixture : public ScreenTest, public SetupDirs {
         PL_SetShellOpenHook(nullptr);
         ScreenTest::TearDown();
         ResetSetupState({"ostrelind-setup"});
+    }
+
+    // Real key presses one at a time, each handled by the desktop on a freshly drawn screen, as
+    // a player types them.
+    static void Type(const std::vector<SDL_Scancode>& keys) {
+        for (SDL_Scancode key : keys) {
+            TS_PaintDesktop();
+            PushKey(key);
+            RunQueue();
+        }
+    }
+    // Lets the desktop handle every queued event.
+    static void RunQueue() {
+        while (TS_DesktopStep() &&
+               SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        }
+    }
+    // The value written for the setting in the saved file, or "missing".
+    static std::string Saved(const std::string& path, const std::string& name) {
+        std::istringstream in(ReadFile(path));
+        std::string key, value;
+        while (in >> key && std::getline(in >> std::ws, value)) {
+            if (key == name) {
+                return value;
+            }
+        }
+        return "missing";
     }
 };
 

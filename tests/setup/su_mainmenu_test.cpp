@@ -43,14 +43,6 @@ class MainMenu : public ost_test::SetupScreenFixture {
         }
         return -1;
     }
-    void Type(const std::vector<SDL_Scancode>& keys) {
-        for (SDL_Scancode key : keys) {
-            PushKey(key);
-        }
-        while (TS_DesktopStep() &&
-               SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        }
-    }
 };
 
 TEST_F(MainMenu, ElevenRowsWithTheActionsAlongTheBottom) {
