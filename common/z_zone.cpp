@@ -23,7 +23,8 @@ void FreeBlock(ZoneBlock* block) {
     std::free(block);
 }
 
-// Frees the oldest purgable blocks until `wanted` bytes went back; false when none is left.
+// Frees the oldest purgable blocks until their recorded sizes add up to `wanted`; false when
+// none is left.
 bool PurgeCache(std::size_t wanted) {
     ZoneBlock* block = g_heads[PU_CACHE];
     if (block == nullptr) {
@@ -39,7 +40,7 @@ bool PurgeCache(std::size_t wanted) {
         if (block->owner != nullptr) {
             *block->owner = nullptr;
         }
-        released += static_cast<std::size_t>(block->size) + sizeof(ZoneBlock);
+        released += static_cast<std::size_t>(block->size);
         FreeBlock(block);
         block = newer;
     }

@@ -126,27 +126,46 @@ TEST_F(Zone, CorruptedLinksAreFatal) {
     Z_Free(b);
 }
 
+// Purging counts only the sizes the freed blocks were asked for, not their headers, against
+// the size wanted plus one header.
 TEST_F(Zone, RefusedHeapPurgesTheOldestCacheBlocks) {
-    void* oldest = nullptr;
-    void* middle = nullptr;
-    void* newest = nullptr;
-    Z_Malloc(100, PU_CACHE, &oldest);
-    Z_Malloc(100, PU_CACHE, &middle);
-    Z_Malloc(100, PU_CACHE, &newest);
-    Z_SetSystemAllocator(RefusingAllocate);
-    g_refusals = 1;
-    // 150 bytes and a header need more than the oldest block gave back, so two go.
-    void* wanted = Z_Malloc(150, PU_STATIC, nullptr);
-    ASSERT_NE(wanted, nullptr);
-    EXPECT_EQ(oldest, nullptr);
-    EXPECT_EQ(middle, nullptr);
-    EXPECT_NE(newest, nullptr);
-    std::vector<ZoneBlock*> cache;
-    EXPECT_TRUE(ListConsistent(PU_CACHE, &cache));
-    EXPECT_EQ(cache.size(), 1u);
-    Z_Free(wanted);
-    Z_Free(newest);
-    EXPECT_EQ(newest, nullptr);
+    constexpr std::size_t header = sizeof(ZoneBlock);
+    const struct {
+        std::size_t block_size;
+        std::size_t cached;
+        std::size_t wanted;
+        std::size_t purged;
+    } cases[] = {
+        {100, 3, 150, (150 + header + 99) / 100},
+        {16, (16 + header) / 16 + 2, 16, (16 + header + 15) / 16},
+        {1000, 2, 8, 1},
+        {10, 2, 1000, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block_size);
+        ASSERT_LT(c.purged, c.cached + 1);
+        // Oldest first; each owner is cleared when its block goes.
+        std::vector<void*> owners(c.cached, nullptr);
+        for (void*& owner : owners) {
+            Z_Malloc(c.block_size, PU_CACHE, &owner);
+        }
+        Z_SetSystemAllocator(RefusingAllocate);
+        g_refusals = 1;
+        void* block = Z_Malloc(c.wanted, PU_STATIC, nullptr);
+        Z_SetSystemAllocator(nullptr);
+        ASSERT_NE(block, nullptr);
+        for (std::size_t i = 0; i < c.cached; ++i) {
+            EXPECT_EQ(owners[i] == nullptr, i < c.purged) << "block " << i;
+        }
+        std::vector<ZoneBlock*> cache;
+        EXPECT_TRUE(ListConsistent(PU_CACHE, &cache));
+        EXPECT_EQ(cache.size(), c.cached - c.purged);
+        Z_Free(block);
+        for (void* owner : owners) {
+            Z_Free(owner);
+        }
+        EXPECT_EQ(Z_ListHead(PU_CACHE), nullptr);
+    }
 }
 
 TEST_F(Zone, RefusedHeapWithNothingToPurgeIsFatal) {
