@@ -228,7 +228,8 @@ ResponseSplit M_SplitResponseText(std::string_view text, std::vector<std::string
         if (stored >= capacity) {
             return ResponseSplit::TOO_MANY;
         }
-        out.push_back(M_StringJoin(arg));
+        // Arguments are C strings to every later reader; a NUL byte ends one.
+        out.push_back(M_StringJoin(arg.substr(0, arg.find('\0'))));
         ++stored;
     }
 }

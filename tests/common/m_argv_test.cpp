@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -67,8 +68,9 @@ TEST(ProgramDir, IsTheDirectoryOfArgumentZeroWithASeparator) {
 }
 
 TEST(ResponseSplit, SplitsOnWhiteSpaceAndQuotes) {
+    using namespace std::string_view_literals;
     const struct {
-        const char* text;
+        std::string_view text;
         Args args;
     } cases[] = {
         {"-warp 1 \"2 3\"\n", {"-warp", "1", "2 3"}},
@@ -79,6 +81,8 @@ TEST(ResponseSplit, SplitsOnWhiteSpaceAndQuotes) {
         {"\"ab\"cd", {"ab", "cd"}},
         {"-file\r\nC:\\x.wad\r\n", {"-file", "C:\\x.wad"}},
         {"\"quoted\ttab\" last", {"quoted\ttab", "last"}},
+        // Each argument is a C string: a NUL byte ends it, the scan goes on.
+        {"-war\0p 1\n\"a\0b\" c"sv, {"-war", "1", "a", "c"}},
     };
     for (const auto& c : cases) {
         Args out;
