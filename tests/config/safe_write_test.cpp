@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -56,10 +57,9 @@ bool WriteMapping(const char* file, const std::string& text) {
     return ok;
 }
 
-// Runs body in a child process with a private mount namespace (as root, or as root of a new
-// user namespace otherwise), so mounts made there vanish with it. The body returns "" when all
-// held, else what failed; "SKIP: ..." when the namespace could not be made.
-std::string RunWithPrivateMounts(const std::function<std::string()>& body) {
+// Runs body in a forked child and gives back what it returned; the child's changes to its
+// process (mounts, user ids) vanish with it.
+std::string RunInChild(const std::function<std::string()>& body) {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) {
         return "pipe failed";
@@ -68,22 +68,7 @@ std::string RunWithPrivateMounts(const std::function<std::string()>& body) {
     const pid_t child = fork();
     if (child == 0) {
         close(pipe_fds[0]);
-        std::string result;
-        const uid_t uid = geteuid();
-        const gid_t gid = getegid();
-        const int flags = uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS;
-        if (unshare(flags) != 0) {
-            result = std::string("SKIP: unshare failed: ") + std::strerror(errno);
-        } else if (uid != 0 &&
-                   !(WriteMapping("/proc/self/setgroups", "deny") &&
-                     WriteMapping("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
-                     WriteMapping("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))) {
-            result = "SKIP: cannot map the user into a new user namespace";
-        } else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            result = std::string("SKIP: cannot make mounts private: ") + std::strerror(errno);
-        } else {
-            result = body();
-        }
+        const std::string result = body();
         (void)!write(pipe_fds[1], result.data(), result.size());
         _exit(0);
     }
@@ -101,6 +86,56 @@ std::string RunWithPrivateMounts(const std::function<std::string()>& body) {
         return "child did not finish: status " + std::to_string(status) + " " + result;
     }
     return result;
+}
+
+// Runs body in a child process with a private mount namespace (as root, or as root of a new
+// user namespace otherwise), so mounts made there vanish with it. The body returns "" when all
+// held, else what failed; "SKIP: ..." when the namespace could not be made.
+std::string RunWithPrivateMounts(const std::function<std::string()>& body) {
+    return RunInChild([&]() -> std::string {
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        const int flags = uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS;
+        if (unshare(flags) != 0) {
+            return std::string("SKIP: unshare failed: ") + std::strerror(errno);
+        }
+        if (uid != 0 && !(WriteMapping("/proc/self/setgroups", "deny") &&
+                          WriteMapping("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+                          WriteMapping("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))) {
+            return "SKIP: cannot map the user into a new user namespace";
+        }
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            return std::string("SKIP: cannot make mounts private: ") + std::strerror(errno);
+        }
+        return body();
+    });
+}
+
+// Runs body as a user whom file permissions bind: in this process when it is not root, else in
+// a child that hands the given paths to "nobody" and drops to that user for good.
+std::string RunUnprivileged(std::initializer_list<std::string> paths,
+                            const std::function<std::string()>& body) {
+    if (geteuid() != 0) {
+        return body();
+    }
+    return RunInChild([&]() -> std::string {
+        constexpr uid_t kNobody = 65534;
+        for (const std::string& path : paths) {
+            if (chown(path.c_str(), kNobody, kNobody) != 0) {
+                return "SKIP: cannot hand " + path + " to nobody: " + std::strerror(errno);
+            }
+        }
+        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+            setresuid(kNobody, kNobody, kNobody) != 0) {
+            return std::string("SKIP: cannot become nobody: ") + std::strerror(errno);
+        }
+        for (const std::string& path : paths) {
+            if (access(path.c_str(), R_OK | W_OK) != 0) {
+                return "SKIP: nobody cannot reach " + path;
+            }
+        }
+        return body();
+    });
 }
 
 class SafeWriteTest : public ost_test::ConfigTest {
@@ -131,15 +166,20 @@ TEST_F(SafeWriteTest, ReplacesTheFileAndKeepsALinkToIt) {
 }
 
 TEST_F(SafeWriteTest, ReadOnlyDirectoryKeepsTheOldFile) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root ignores directory permissions; the read-only mount test covers it";
-    }
+    const std::string dir = dir_.path().string();
     const std::string path = dir_.File("default.cfg");
     ASSERT_TRUE(WriteText(path, kOldText));
-    fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const bool saved = CFG_SaveFile(ConfigFileId::VANILLA, path.c_str());
-    fs::permissions(dir_.path(), fs::perms::owner_all);
-    EXPECT_FALSE(saved);
+    const std::string result = RunUnprivileged({dir, path}, [&]() -> std::string {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        channels_ = 12;
+        const bool saved = CFG_SaveFile(ConfigFileId::VANILLA, path.c_str());
+        fs::permissions(dir, fs::perms::owner_all);
+        return saved ? "saving into a read-only directory reported success" : "";
+    });
+    if (result.rfind("SKIP: ", 0) == 0) {
+        GTEST_SKIP() << result;
+    }
+    EXPECT_EQ(result, "");
     EXPECT_EQ(ReadFile(path), kOldText);
     EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg"}), "");
 }
