@@ -123,6 +123,14 @@ int SelectNearestFromRow(TsTable* table, int row, int step) {
     return 0;
 }
 
+// A selection left on something that cannot hold it (a label, an emptied row, the column
+// struts of a new table) moves to the nearest selectable cell of its row or the rows below.
+void RepairSelection(TsTable* table) {
+    if (!TS_CellSelectable(table, table->sel_col, table->sel_row)) {
+        SelectNearestFromRow(table, table->sel_row, 1);
+    }
+}
+
 int SelectInRow(TsTable* table, int column, int step) {
     for (int c = column; c >= 0 && c < table->columns; c += step) {
         if (TS_CellSelectable(table, c, table->sel_row)) {
@@ -395,9 +403,7 @@ void TS_TableMeasure(TsWidget* widget) {
 
 void TS_TablePaint(TsWidget* widget) {
     auto* table = static_cast<TsTable*>(widget);
-    // The selection may have landed on something that cannot hold it (a label, an emptied
-    // row): move it to the nearest selectable cell of this row or the rows below.
-    SelectNearestFromRow(table, table->sel_row, 1);
+    RepairSelection(table);
     for (TsWidget* cell : table->cells) {
         if (IsWidget(cell)) {
             TS_PaintWidget(cell);
@@ -407,6 +413,10 @@ void TS_TablePaint(TsWidget* widget) {
 
 int TS_TableHandleKey(TsWidget* widget, int key) {
     auto* table = static_cast<TsTable*>(widget);
+    // A key arriving in the same burst as the change that left the selection unrepaired (a
+    // window opened a moment ago still selects its column struts) goes where it would after
+    // the repaint, so keys typed ahead are not lost.
+    RepairSelection(table);
     if (TS_CellSelectable(table, table->sel_col, table->sel_row) &&
         TS_DispatchKey(SelectedCell(table), key)) {
         return 1;

@@ -318,6 +318,38 @@ TEST_F(TableTest, PaintMovesASelectionThatCannotHoldTheFocus) {
     }
 }
 
+struct UnrepairedKeyCase {
+    const char* tokens;
+    int key;
+    int handled;
+    char selected;
+    int presses;
+};
+
+// Before its first paint a table still selects its column struts: a key then acts as it would
+// after the repaint, so keys that follow the opening of a window in one burst are not lost.
+TEST_F(TableTest, AKeyBeforeTheFirstPaintFindsTheRepairedSelection) {
+    const UnrepairedKeyCase cases[] = {
+        {"Lab", TSK_ENTER, 1, 'a', 1}, {"Lab", TSK_DOWN, 1, 'b', 0}, {"Lab", TSK_TAB, 1, 'b', 0},
+        {"Lab", TSK_UP, 0, 'a', 0},    {"LM", TSK_ENTER, 0, '?', 0},
+    };
+    for (const UnrepairedKeyCase& c : cases) {
+        Built built;
+        Build(built, 1, c.tokens);
+        int presses = 0;
+        if (built.widgets.count('a') != 0) {
+            TS_ConnectSignal(built['a'], "pressed", CountSignal, &presses);
+        }
+        TS_ChangeFocus(built.table, 1);
+        EXPECT_EQ(TS_DispatchKey(built.table, c.key), c.handled) << c.tokens << " " << c.key;
+        EXPECT_EQ(built.Selected(), c.selected) << c.tokens << " " << c.key;
+        EXPECT_EQ(presses, c.presses) << c.tokens << " " << c.key;
+        if (c.selected != '?') {
+            EXPECT_EQ(built[c.selected]->has_focus, 1) << c.tokens << " " << c.key;
+        }
+    }
+}
+
 TEST_F(TableTest, NestedTablesRepairTheirSelectionWhenAsked) {
     Recorder* inner_widget = NewRecorder();
     TsTable* inner = TS_NewTableOf(2, TS_CreateLabel("inner"), inner_widget, nullptr);

@@ -197,6 +197,31 @@ TEST_F(WindowTest, SelectActionAndEnterReachTheSelectedWidget) {
     EXPECT_EQ(TS_WindowCount(), 1);
 }
 
+void OpenNameWindow(TsWidget*, void* name) {
+    TsWindow* window = TS_OpenWindow("Name");
+    TS_AddAllToTable(window, TS_CreateLabel("Name:"),
+                     TS_CreateStringInput(static_cast<std::string*>(name), 10), nullptr);
+}
+
+// A player who types ahead: Enter opens a window, and the keys after it in the same burst,
+// read before the window is first drawn, still reach its first field.
+TEST_F(WindowTest, KeysTypedAheadReachAWindowOpenedInTheSameBurst) {
+    std::string name;
+    TsWindow* menu = TS_OpenWindow("Menu");
+    TS_AddToTable(menu, TS_CreateButtonWithAction("Enter name", OpenNameWindow, &name));
+    TS_DesktopStep();
+
+    PushKey(SDL_SCANCODE_RETURN);
+    PushKey(SDL_SCANCODE_RETURN);
+    PushText("o");
+    PushText("k");
+    PushKey(SDL_SCANCODE_RETURN);
+    TS_DesktopStep();
+    EXPECT_EQ(TS_WindowCount(), 2);
+    EXPECT_EQ(name, "ok");
+    EXPECT_EQ(TS_CurrentInputMode(), TS_KEYS_TRANSLATED);
+}
+
 struct FocusSnapshot {
     Recorder* recorder;
     std::vector<int> seen;
