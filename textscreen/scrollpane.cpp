@@ -180,9 +180,14 @@ struct ScrollPane : TsWidget {
         if (pane->child == nullptr) {
             return 0;
         }
+        // Only the navigation keys concern the pane itself. Any other key is the child's alone,
+        // and its handler may destroy the pane (a list entry that closes its window).
+        if (!IsNavigationKey(key)) {
+            return TS_DispatchKey(pane->child, key);
+        }
         bool handled = TS_DispatchKey(pane->child, key) != 0;
         TsTable* table = TS_AsTable(pane->child);
-        if (table != nullptr && IsNavigationKey(key) && pane->FollowSelection(table, key)) {
+        if (table != nullptr && pane->FollowSelection(table, key)) {
             handled = true;
         }
         return handled || pane->ScrollByKey(key) ? 1 : 0;

@@ -238,6 +238,22 @@ TEST_F(ScrollPaneTest, OnlyClicksInsideTheViewReachTheChild) {
     EXPECT_EQ(pressed, 1);
 }
 
+void DismissTopWindow(TsWidget*, void*) {
+    TS_DismissWindow(TS_TopWindow());
+}
+
+// A server list picks an entry and closes its window from inside the pane; the pane must not
+// be touched after its child handled the key.
+TEST_F(ScrollPaneTest, AnEntryMayCloseTheWindowHoldingThePane) {
+    TsTable* table = ButtonColumn(20);
+    TS_ConnectSignal(table->cells[3], "pressed", DismissTopWindow, nullptr);
+    OpenWindowAt(nullptr, 0, 1, {TS_CreateScrollPane(0, 5, table)});
+    Settle();
+    Press({SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN});
+    Settle();
+    EXPECT_EQ(TS_WindowCount(), 0);
+}
+
 TEST_F(ScrollPaneTest, FocusPassesToTheChildAndAPaneWithoutOneDoesNothing) {
     TsTable* table = ButtonColumn(3);
     TsWidget* pane = TS_CreateScrollPane(0, 0, table);
