@@ -50,11 +50,13 @@ enum : int {
 
 // Mouse button number (1-15) to its key code.
 constexpr int TS_MouseButtonKey(int button) {
-    return button == 1 ? TSK_MOUSE_LEFT
+    return button == 1   ? TSK_MOUSE_LEFT
            : button == 2 ? TSK_MOUSE_MIDDLE
            : button == 3 ? TSK_MOUSE_RIGHT
                          : button + TSK_MOUSE_BUTTON_BASE;
 }
 
 // 1 for the key codes of mouse buttons and the wheel.
-constexpr bool TS_IsMouseKey(int key) { return key >= TSK_MOUSE_LEFT && key <= 272; }
+constexpr bool TS_IsMouseKey(int key) {
+    return key >= TSK_MOUSE_LEFT && key <= 272;
+}
