@@ -20,24 +20,6 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') {
-            x = static_cast<char>(x - 'A' + 'a');
-        }
-        if (y >= 'A' && y <= 'Z') {
-            y = static_cast<char>(y - 'A' + 'a');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
 // On this system a dropped file always arrives with its full path.
 bool IsAbsoluteLoosePath(const std::string& arg) {
     return arg.size() >= 3 && arg[0] != '-' && arg[0] != '@' && arg[0] == '/';
@@ -111,7 +93,7 @@ const std::vector<std::string>& M_Args() {
 int M_FindArgWithValues(const char* name, int n) {
     const int count = M_ArgCount();
     for (int i = 1; i < count - n; ++i) {
-        if (EqualsIgnoringCase(g_args[static_cast<std::size_t>(i)], name)) {
+        if (M_EqualIgnoringCase(g_args[static_cast<std::size_t>(i)], name)) {
             return i;
         }
     }

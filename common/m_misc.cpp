@@ -84,9 +84,6 @@ bool OpensOrIsDirectory(const std::string& path) {
     return M_PathExists(path.c_str()) != 0;
 }
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -269,7 +266,7 @@ std::optional<std::string> M_FindFileAnyCase(const char* path) {
             copy[i] = change(copy[i]);
         }
     };
-    name_chars(AsciiLower);
+    name_chars(M_LowerAscii);
     if (OpensOrIsDirectory(copy)) {
         return copy;
     }
@@ -280,7 +277,7 @@ std::optional<std::string> M_FindFileAnyCase(const char* path) {
     const std::size_t dot = copy.rfind('.');
     if (dot != std::string::npos && dot > name_start) {
         for (std::size_t i = dot + 1; i < copy.size(); ++i) {
-            copy[i] = AsciiLower(copy[i]);
+            copy[i] = M_LowerAscii(copy[i]);
         }
         if (OpensOrIsDirectory(copy)) {
             return copy;
@@ -288,7 +285,7 @@ std::optional<std::string> M_FindFileAnyCase(const char* path) {
     }
     if (copy.size() - name_start > 1) {
         for (std::size_t i = name_start + 1; i < copy.size(); ++i) {
-            copy[i] = AsciiLower(copy[i]);
+            copy[i] = M_LowerAscii(copy[i]);
         }
         if (OpensOrIsDirectory(copy)) {
             return copy;
@@ -458,13 +455,13 @@ bool M_HasSuffix(const char* text, const char* suffix) {
 
 void M_LowerInPlace(char* text) {
     for (; *text != '\0'; ++text) {
-        *text = AsciiLower(*text);
+        *text = M_LowerAscii(*text);
     }
 }
 
 void M_LowerInPlace(std::string& text) {
     for (char& c : text) {
-        c = AsciiLower(c);
+        c = M_LowerAscii(c);
     }
 }
 

@@ -59,6 +59,21 @@ bool M_HasSuffix(const char* text, const char* suffix);
 // Only ASCII letters change.
 void M_LowerInPlace(char* text);
 void M_LowerInPlace(std::string& text);
+constexpr char M_LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+// Equal but for the case of ASCII letters, as options and IWAD names are compared.
+constexpr bool M_EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (M_LowerAscii(a[i]) != M_LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 int M_Format(char* buffer, std::size_t size, const char* format, ...) OST_PRINTF(3, 4);
 int M_FormatList(char* buffer, std::size_t size, const char* format, va_list args);
 

@@ -5,7 +5,6 @@
 #include "common/m_argv.h"
 #include "common/m_misc.h"
 #include "common/platform.h"
-#include "gamedata/gd_text.h"
 
 namespace {
 
@@ -185,7 +184,7 @@ bool HasSeparator(std::string_view path) {
 
 bool FoundInDir(const std::string& dir, const char* file_name) {
     // A list entry may name the IWAD file itself, as a DOOMWADPATH piece may.
-    if (HasSeparator(dir) && GD_EqualIgnoringCase(M_PathFileName(dir.c_str()), file_name) &&
+    if (HasSeparator(dir) && M_EqualIgnoringCase(M_PathFileName(dir.c_str()), file_name) &&
         M_FindFileAnyCase(dir.c_str())) {
         return true;
     }

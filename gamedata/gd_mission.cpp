@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "gamedata/gd_text.h"
+#include "common/m_misc.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ constexpr const LevelLimits* FindLimits(int mission, int mode) {
 
 constexpr bool IsLowerCase(std::string_view text) {
     for (char c : text) {
-        if (GD_LowerAscii(c) != c) {
+        if (M_LowerAscii(c) != c) {
             return false;
         }
     }
@@ -87,7 +87,7 @@ constexpr bool IwadTableConsistent() {
             return false;
         }
         for (std::size_t j = i + 1; j < kIwads.size(); ++j) {
-            if (GD_EqualIgnoringCase(kIwads[i].file_name, kIwads[j].file_name)) {
+            if (M_EqualIgnoringCase(kIwads[i].file_name, kIwads[j].file_name)) {
                 return false;
             }
         }
@@ -156,7 +156,7 @@ bool GD_IsIwadName(const char* file_name) {
         return false;
     }
     for (const IwadInfo& iwad : kIwads) {
-        if (GD_EqualIgnoringCase(file_name, iwad.file_name)) {
+        if (M_EqualIgnoringCase(file_name, iwad.file_name)) {
             return true;
         }
     }
