@@ -16,10 +16,6 @@ constexpr std::size_t kMaxArgs = 100;
 std::vector<std::string> g_args;
 std::string g_program_dir = std::string(".") + OST_DIR_SEPARATOR;
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // On this system a dropped file always arrives with its full path.
 bool IsAbsoluteLoosePath(const std::string& arg) {
     return arg.size() >= 3 && arg[0] != '-' && arg[0] != '@' && arg[0] == '/';
@@ -180,7 +176,7 @@ ResponseSplit M_SplitResponseText(std::string_view text, std::vector<std::string
     std::size_t stored = 0;
     std::size_t i = 0;
     for (;;) {
-        while (i < text.size() && IsSpace(text[i])) {
+        while (i < text.size() && M_IsSpace(text[i])) {
             ++i;
         }
         if (i >= text.size()) {
@@ -199,7 +195,7 @@ ResponseSplit M_SplitResponseText(std::string_view text, std::vector<std::string
             ++i;
         } else {
             const std::size_t start = i;
-            while (i < text.size() && !IsSpace(text[i])) {
+            while (i < text.size() && !M_IsSpace(text[i])) {
                 ++i;
             }
             arg = text.substr(start, i - start);

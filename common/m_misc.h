@@ -59,6 +59,11 @@ bool M_HasSuffix(const char* text, const char* suffix);
 // Only ASCII letters change.
 void M_LowerInPlace(char* text);
 void M_LowerInPlace(std::string& text);
+// White space as the C locale's isspace sees it: what separates response-file arguments and the
+// parts of a configuration line.
+constexpr bool M_IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 constexpr char M_LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

@@ -26,11 +26,6 @@ ConfigFile& File(ConfigFileId id) {
     return g_files[static_cast<int>(id)];
 }
 
-// The blanks of scanf's "%s" and " ".
-constexpr bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The blank is printing; control characters and bytes from 0x7F up are not.
 constexpr bool IsPrinting(char c) {
     auto byte = static_cast<unsigned char>(c);
@@ -79,14 +74,14 @@ void CFG_LoadText(ConfigFileId file, std::string_view text) {
     std::size_t pos = 0;
     const std::size_t size = text.size();
     auto skip_blanks = [&] {
-        while (pos < size && IsBlank(text[pos])) {
+        while (pos < size && M_IsSpace(text[pos])) {
             ++pos;
         }
     };
     for (;;) {
         skip_blanks();
         const std::size_t name_start = pos;
-        while (pos < size && !IsBlank(text[pos]) && pos - name_start < kMaxNameLength) {
+        while (pos < size && !M_IsSpace(text[pos]) && pos - name_start < kMaxNameLength) {
             ++pos;
         }
         if (pos == name_start) {

@@ -1,9 +1,10 @@
 #include "setup/su_launch.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "common/m_argv.h"
@@ -63,8 +64,9 @@ int RunResponseFile(SuLaunch& launch) {
     return code;
 }
 
-bool HasWhiteSpace(const char* text) {
-    return std::strpbrk(text, " \t\n\v\f\r") != nullptr;
+// Such an argument would be split apart when the game reads the response file.
+bool HasWhiteSpace(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), M_IsSpace);
 }
 
 } // namespace
