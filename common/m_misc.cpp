@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/platform.h"
+
 namespace {
 
 constexpr char32_t kMaxCodePoint = 0x10FFFF;
@@ -501,4 +503,8 @@ std::string M_PathDirectory(const char* path) {
         return ".";
     }
     return std::string(path, static_cast<std::size_t>(name - path - 1));
+}
+
+std::string M_PathJoin(std::string_view directory, std::string_view name) {
+    return M_StringJoin(directory, OST_DIR_SEPARATOR_S, name);
 }

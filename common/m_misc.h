@@ -85,3 +85,5 @@ int M_FormatList(char* buffer, std::size_t size, const char* format, va_list arg
 // Paths accept both "/" and "\" as separators.
 const char* M_PathFileName(const char* path);
 std::string M_PathDirectory(const char* path);
+// The name inside the directory: the two joined by this system's separator.
+std::string M_PathJoin(std::string_view directory, std::string_view name);

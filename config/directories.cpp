@@ -99,7 +99,7 @@ void M_SetMusicPackDir() {
     M_CreateDir(directory.c_str());
     CFG_SetFromText("music_pack_path", directory.c_str());
     // Rewritten each time, through a temporary file so an interrupted write leaves no torn README.
-    std::string readme = M_StringJoin(directory, OST_DIR_SEPARATOR_S, "README.txt");
+    std::string readme = M_PathJoin(directory, "README.txt");
     M_ReplaceFile(readme.c_str(), ReadmeText());
 }
 

@@ -75,10 +75,6 @@ void AddSearchDir(std::string dir) {
     }
 }
 
-std::string InDir(std::string_view dir, std::string_view name) {
-    return M_StringJoin(dir, OST_DIR_SEPARATOR_S, name);
-}
-
 // The base directories of the data-directory convention accept only absolute paths; a
 // relative one would search wherever the program happens to run.
 bool IsAbsolute(const char* path) {
@@ -117,7 +113,7 @@ void AddRegistryDirs() {
             continue;
         }
         for (const char* subdir : kInstallSubdirs) {
-            AddSearchDir(InDir(*path, subdir));
+            AddSearchDir(M_PathJoin(*path, subdir));
         }
     }
 }
@@ -128,7 +124,7 @@ void AddSteamDirs() {
         return;
     }
     for (const char* subpath : kSteamSubpaths) {
-        AddSearchDir(InDir(*steam, subpath));
+        AddSearchDir(M_PathJoin(*steam, subpath));
     }
 }
 
@@ -138,9 +134,9 @@ void AddDataDirs() {
     const char* data_home = M_EnvValue("XDG_DATA_HOME");
     const char* home = M_EnvValue("HOME");
     if (IsAbsolute(data_home)) {
-        AddSearchDir(InDir(data_home, "games/doom"));
+        AddSearchDir(M_PathJoin(data_home, "games/doom"));
     } else if (IsAbsolute(home)) {
-        AddSearchDir(InDir(home, ".local/share/games/doom"));
+        AddSearchDir(M_PathJoin(home, ".local/share/games/doom"));
     }
 
     const char* data_dirs = M_EnvValue("XDG_DATA_DIRS");
@@ -149,8 +145,8 @@ void AddDataDirs() {
     for (std::string_view piece : SplitAtColons(dirs)) {
         std::string dir(piece);
         if (IsAbsolute(dir.c_str())) {
-            AddSearchDir(InDir(dir, "games/doom"));
-            AddSearchDir(InDir(dir, "doom"));
+            AddSearchDir(M_PathJoin(dir, "games/doom"));
+            AddSearchDir(M_PathJoin(dir, "doom"));
         }
     }
 }
@@ -188,7 +184,7 @@ bool FoundInDir(const std::string& dir, const char* file_name) {
         M_FindFileAnyCase(dir.c_str())) {
         return true;
     }
-    return M_FindFileAnyCase(InDir(dir, file_name).c_str()).has_value();
+    return M_FindFileAnyCase(M_PathJoin(dir, file_name).c_str()).has_value();
 }
 
 bool FindIwad(const char* file_name) {
@@ -228,8 +224,8 @@ bool GD_OfferGusPatchPath(std::string* gus_patch_path) {
     if (!steam) {
         return false;
     }
-    std::string candidate = InDir(*steam, kBfgInstruments);
-    if (!M_PathExists(InDir(candidate, "ACBASS.PAT").c_str())) {
+    std::string candidate = M_PathJoin(*steam, kBfgInstruments);
+    if (!M_PathExists(M_PathJoin(candidate, "ACBASS.PAT").c_str())) {
         return false;
     }
     *gus_patch_path = std::move(candidate);

@@ -31,14 +31,10 @@ std::string MakeLaunchDirectory() {
     return *directory;
 }
 
-std::string PathIn(const std::string& directory, const char* name) {
-    return M_StringJoin(directory, OST_DIR_SEPARATOR_S, name);
-}
-
 std::unique_ptr<SuLaunch> OpenResponseFile(const std::string& directory) {
     auto launch = std::make_unique<SuLaunch>();
     launch->directory = directory;
-    launch->path = PathIn(directory, SU_RESPONSE_FILE);
+    launch->path = M_PathJoin(directory, SU_RESPONSE_FILE);
     launch->stream = M_OpenFile(launch->path.c_str(), "w");
     if (launch->stream == nullptr) {
         PL_RemoveDir(directory);
@@ -140,8 +136,8 @@ void SU_TestSettings(TsWidget*, void*) {
     TS_PaintDesktop();
 
     const std::string directory = MakeLaunchDirectory();
-    const std::string vanilla = PathIn(directory, "tmp.cfg");
-    const std::string extended = PathIn(directory, "extratmp.cfg");
+    const std::string vanilla = M_PathJoin(directory, "tmp.cfg");
+    const std::string extended = M_PathJoin(directory, "extratmp.cfg");
     CFG_SaveAllAs(vanilla.c_str(), extended.c_str());
 
     std::unique_ptr<SuLaunch> launch = OpenResponseFile(directory);
