@@ -9,12 +9,11 @@
 #include <string>
 
 #include "common/m_argv.h"
+#include "tests/support/death_test.h"
 
 namespace {
 
-testing::Matcher<const std::string&> StderrIs(const std::string& text) {
-    return text;
-}
+using ost_test::StderrIs;
 
 // Shows the box as a line on standard error, where the death test can see it.
 void BoxToStderr(const char* title, const char* text) {

@@ -11,17 +11,14 @@
 
 #include "common/i_system.h"
 #include "common/m_misc.h"
+#include "tests/support/death_test.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
 using Args = std::vector<std::string>;
+using ost_test::StderrIs;
 using ost_test::TempDir;
-
-// Death tests compare the child's whole standard error, not a pattern.
-testing::Matcher<const std::string&> StderrIs(const std::string& text) {
-    return text;
-}
 
 TEST(ArgSearch, FindsOptionsIgnoringCaseAndNeedsTheirValues) {
     M_SetArgs(Args{"prog", "-config", "a.cfg", "-NoGui", "-extraconfig"});

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "common/i_system.h"
+#include "tests/support/death_test.h"
 
 namespace {
 
-testing::Matcher<const std::string&> StderrIs(const std::string& text) {
-    return text;
-}
+using ost_test::StderrIs;
 
 // The system allocation refuses this many requests before it gives memory again.
 int g_refusals;
