@@ -84,9 +84,7 @@ class SetupScreenFixture : public ScreenTest, public SetupDirs {
         ScreenTest::SetUp();
     }
     void TearDown() override {
-        while (TsWindow* window = TS_TopWindow()) {
-            TS_DismissWindow(window);
-        }
+        DismissAllWindows();
         TS_ChangeDesktopTitle("");
         PL_SetShellOpenHook(nullptr);
         ScreenTest::TearDown();

@@ -18,9 +18,7 @@ namespace {
 class Startup : public ost_test::SetupFixture {
   protected:
     void TearDown() override {
-        while (TsWindow* window = TS_TopWindow()) {
-            TS_DismissWindow(window);
-        }
+        ost_test::DismissAllWindows();
         TS_CloseScreen();
         TS_RestoreDefaultPalette();
         TS_ChangeDesktopTitle("");

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "textscreen/desktop.h"
 #include "textscreen/draw.h"
 #include "textscreen/screen.h"
+#include "textscreen/window.h"
 
 namespace ost_test {
 
@@ -189,6 +191,12 @@ std::vector<int> ReadAllKeys() {
         keys.push_back(key);
     }
     return keys;
+}
+
+void DismissAllWindows() {
+    while (TsWindow* window = TS_TopWindow()) {
+        TS_DismissWindow(window);
+    }
 }
 
 } // namespace ost_test

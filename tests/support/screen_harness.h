@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct TsWindow;
+
 namespace ost_test {
 
 // Opens the screen before each test (asserting the dummy driver), drains pending events and
@@ -52,6 +54,10 @@ void DrainEvents();
 
 // TS_ReadKey until it gives -1.
 std::vector<int> ReadAllKeys();
+
+// Dismisses the windows from the top down, while the variables their widgets edit still live: a
+// box still editing stores its text when its window goes.
+void DismissAllWindows();
 
 // Window pixel of the centre of a cell, for the window's current size.
 SDL_Point CellCentre(int column, int row);

@@ -156,9 +156,7 @@ void DismissAtDeadline(void* data) {
         return;
     }
     watchdog->fired = true;
-    while (TsWindow* window = TS_TopWindow()) {
-        TS_DismissWindow(window);
-    }
+    DismissAllWindows();
 }
 
 TEST_F(DesktopTest, DismissingTheOnlyWindowEndsTheLoop) {

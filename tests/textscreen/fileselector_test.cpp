@@ -38,7 +38,7 @@ TEST_F(FileSelectorTest, MarkThenABlackFieldScrollingALongPath) {
     Settle();
     EXPECT_EQ(WidgetText(focused), "≡ «.wad/and/further/down/the/tree_");
     EXPECT_EQ(WidgetAttrs(focused), "1f1f" + Repeat("0f", 31) + "8f");
-    DismissAll();
+    DismissAllWindows();
 }
 
 TEST_F(FileSelectorTest, CommitsRaiseChangedOnTheSelector) {

@@ -84,7 +84,7 @@ TEST_F(InputBoxTest, LongTextScrollsBehindTheMarkAndTheCursorBlinksInTheLastCell
     EXPECT_EQ(WidgetAttrs(hovered), Repeat("0f", 4) + Repeat("8f", 22));
     EXPECT_EQ(WidgetText(box), "«ghijklmnopqrstuvwxyz0123 ");
     EXPECT_EQ(WidgetAttrs(box), Repeat("1f", 26));
-    DismissAll();
+    DismissAllWindows();
 }
 
 struct TextCase {
@@ -188,7 +188,7 @@ TEST_F(InputBoxTest, IntegerEditStartsEmpty) {
     Type("12");
     Settle();
     EXPECT_EQ(WidgetText(box), "12_   ");
-    DismissAll();
+    DismissAllWindows();
 }
 
 TEST_F(InputBoxTest, WhileEditingEveryKeyIsTakenAndOnlyCharactersAreTyped) {
@@ -270,7 +270,7 @@ TEST_F(InputBoxTest, TextInputIsOnExactlyWhileEditing) {
         EXPECT_TRUE(TextInputOff());
         EXPECT_EQ(variable, c.expected);
         EXPECT_EQ(TS_TopWindow() == nullptr, c.window_gone);
-        DismissAll();
+        DismissAllWindows();
     }
 }
 

@@ -34,7 +34,7 @@ TEST_F(SpinControlTest, ArrowsAroundTheRightAlignedValue) {
     Settle();
     EXPECT_EQ(WidgetText(int_spin), "←    4 →");
     EXPECT_EQ(WidgetAttrs(int_spin), "1b1b" + Repeat("0f", 4) + "1b1b");
-    DismissAll();
+    DismissAllWindows();
 }
 
 TEST_F(SpinControlTest, SizeFollowsTheWidestValueInRange) {

@@ -16,9 +16,7 @@ namespace ost_test {
 class ToolkitTest : public ScreenTest {
   protected:
     void TearDown() override {
-        while (TsWindow* window = TS_TopWindow()) {
-            TS_DismissWindow(window);
-        }
+        DismissAllWindows();
         TS_SetTicker(nullptr, nullptr, 0);
         TS_ChangeDesktopTitle("");
         SDL_SetModState(KMOD_NONE);

@@ -42,14 +42,6 @@ inline TsWindow* OpenWindowAt(const char* title, int x, int y,
     return window;
 }
 
-// Closes every window while the test's variables still live: a box still editing stores its
-// text when its window goes.
-inline void DismissAll() {
-    while (TsWindow* window = TS_TopWindow()) {
-        TS_DismissWindow(window);
-    }
-}
-
 inline std::string FrameText(const TsWindow* window) {
     return ScreenRect(window->frame_x, window->frame_y, window->frame_w, window->frame_h);
 }
