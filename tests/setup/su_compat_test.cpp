@@ -30,16 +30,14 @@ TEST_F(CompatibilityWindow, BothLimitsTickedByDefault) {
     SU_CompatibilityWindow(nullptr, nullptr);
     TsWindow* window = TS_TopWindow();
     TS_PaintDesktop();
-    EXPECT_EQ(
-        ost_test::ScreenRect(window->frame_x, window->frame_y, window->frame_w, window->frame_h),
-        "┌─────────────────────────────┐\n"
-        "│        Compatibility        │\n"
-        "├─────────────────────────────┤\n"
-        "│ (•) Vanilla savegame limit  │\n"
-        "│ (•) Vanilla demo limit      │\n"
-        "├─────────────────────────────┤\n"
-        "│ ESC=Close      ENTER=Select │\n"
-        "└─────────────────────────────┘");
+    EXPECT_EQ(ost_test::FrameText(window), "┌─────────────────────────────┐\n"
+                                           "│        Compatibility        │\n"
+                                           "├─────────────────────────────┤\n"
+                                           "│ (•) Vanilla savegame limit  │\n"
+                                           "│ (•) Vanilla demo limit      │\n"
+                                           "├─────────────────────────────┤\n"
+                                           "│ ESC=Close      ENTER=Select │\n"
+                                           "└─────────────────────────────┘");
     EXPECT_EQ(TS_WindowHelpAddress(window), std::string(OST_HELP_SITE) + "setup-compat");
 }
 

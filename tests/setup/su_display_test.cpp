@@ -76,8 +76,7 @@ class DisplayWindows : public ost_test::SetupScreenFixture {
     }
     static std::string Frame(TsWindow* window) {
         TS_PaintDesktop();
-        return ost_test::ScreenRect(window->frame_x, window->frame_y, window->frame_w,
-                                    window->frame_h);
+        return ost_test::FrameText(window);
     }
     // A real left click on the first cell of the text on screen.
     static void ClickOn(const char* text) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-using ost_test::ScreenRect;
+using ost_test::FrameText;
 using ost_test::ScreenRow;
 
 int continued = 0;
@@ -124,18 +124,17 @@ TEST_F(GameChoice, SelectGameOffersTheGamesWithDataAndThePickedOneOpensItsMenu) 
     EXPECT_EQ(ScreenRow(0).substr(0, 32), " Ostrelind Doom Setup ver 3.1.0 ");
     TsWindow* select = TS_TopWindow();
     ASSERT_NE(select, nullptr);
-    EXPECT_EQ(ScreenRect(select->frame_x, select->frame_y, select->frame_w, select->frame_h),
-              "┌─────────────────────────────┐\n"
-              "│         Select game         │\n"
-              "├─────────────────────────────┤\n"
-              "│ Select a game to configure: │\n"
-              "│                             │\n"
-              "│ Doom                        │\n"
-              "│ Strife                      │\n"
-              "│                             │\n"
-              "├─────────────────────────────┤\n"
-              "│ ESC=Close      ENTER=Select │\n"
-              "└─────────────────────────────┘");
+    EXPECT_EQ(FrameText(select), "┌─────────────────────────────┐\n"
+                                 "│         Select game         │\n"
+                                 "├─────────────────────────────┤\n"
+                                 "│ Select a game to configure: │\n"
+                                 "│                             │\n"
+                                 "│ Doom                        │\n"
+                                 "│ Strife                      │\n"
+                                 "│                             │\n"
+                                 "├─────────────────────────────┤\n"
+                                 "│ ESC=Close      ENTER=Select │\n"
+                                 "└─────────────────────────────┘");
 
     ost_test::PushKey(SDL_SCANCODE_DOWN);
     ost_test::PushKey(SDL_SCANCODE_RETURN);

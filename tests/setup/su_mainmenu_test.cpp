@@ -17,6 +17,7 @@
 
 namespace {
 
+using ost_test::FrameText;
 using ost_test::PushKey;
 using ost_test::ScreenRect;
 
@@ -28,9 +29,6 @@ class MainMenu : public ost_test::SetupScreenFixture {
         SU_OpenMainMenu();
         TS_PaintDesktop();
         return TS_TopWindow();
-    }
-    static std::string Frame(TsWindow* window) {
-        return ScreenRect(window->frame_x, window->frame_y, window->frame_w, window->frame_h);
     }
     // The button row (0 for the first) drawn on the focus bar (grey background); the content
     // begins with the window's separator row.
@@ -47,23 +45,23 @@ class MainMenu : public ost_test::SetupScreenFixture {
 
 TEST_F(MainMenu, ElevenRowsWithTheActionsAlongTheBottom) {
     TsWindow* menu = Open(0);
-    EXPECT_EQ(Frame(menu), "┌─────────────────────────────────┐\n"
-                           "│            Main Menu            │\n"
-                           "├─────────────────────────────────┤\n"
-                           "│ Configure Display               │\n"
-                           "│ Configure Sound                 │\n"
-                           "│ Configure Keyboard              │\n"
-                           "│ Configure Mouse                 │\n"
-                           "│ Configure Gamepad/Joystick      │\n"
-                           "│ Compatibility                   │\n"
-                           "│ Save parameters and launch DOOM │\n"
-                           "│                                 │\n"
-                           "│ Start a Network Game            │\n"
-                           "│ Join a Network Game             │\n"
-                           "│ Multiplayer Configuration       │\n"
-                           "├─────────────────────────────────┤\n"
-                           "│ ESC=Quit  F2=Warp  ENTER=Select │\n"
-                           "└─────────────────────────────────┘");
+    EXPECT_EQ(FrameText(menu), "┌─────────────────────────────────┐\n"
+                               "│            Main Menu            │\n"
+                               "├─────────────────────────────────┤\n"
+                               "│ Configure Display               │\n"
+                               "│ Configure Sound                 │\n"
+                               "│ Configure Keyboard              │\n"
+                               "│ Configure Mouse                 │\n"
+                               "│ Configure Gamepad/Joystick      │\n"
+                               "│ Compatibility                   │\n"
+                               "│ Save parameters and launch DOOM │\n"
+                               "│                                 │\n"
+                               "│ Start a Network Game            │\n"
+                               "│ Join a Network Game             │\n"
+                               "│ Multiplayer Configuration       │\n"
+                               "├─────────────────────────────────┤\n"
+                               "│ ESC=Quit  F2=Warp  ENTER=Select │\n"
+                               "└─────────────────────────────────┘");
     EXPECT_EQ(SelectedRow(menu), 0);
     EXPECT_EQ(TS_WindowHelpAddress(menu), std::string(OST_HELP_SITE) + "setup");
 }
@@ -97,11 +95,11 @@ TEST_F(MainMenu, HiddenSequenceActsOnTheWindowThenShowsTheSmiley) {
     Type({SDL_SCANCODE_RETURN});
     TsWindow* box = TS_TopWindow();
     ASSERT_NE(box, menu) << "the final Enter opens the message box instead of a button";
-    EXPECT_EQ(Frame(box), "┌───────────┐\n"
-                          "│     ☺     │\n"
-                          "├───────────┤\n"
-                          "│ ESC=Close │\n"
-                          "└───────────┘");
+    EXPECT_EQ(FrameText(box), "┌───────────┐\n"
+                              "│     ☺     │\n"
+                              "├───────────┤\n"
+                              "│ ESC=Close │\n"
+                              "└───────────┘");
     EXPECT_EQ(key_up, 'w');
     EXPECT_EQ(su_sound.snd_dmxoption, "-opl3 -reverse");
 
@@ -163,14 +161,14 @@ TEST_F(MainMenu, EscapeAsksAndEscapeAgainOnlyClosesTheQuestion) {
     Type({SDL_SCANCODE_ESCAPE});
     TsWindow* question = TS_TopWindow();
     ASSERT_NE(question, menu);
-    EXPECT_EQ(Frame(question), "┌──────────────────────────┐\n"
-                               "│      Exiting setup.      │\n"
-                               "│      Save settings?      │\n"
-                               "│           Yes            │\n"
-                               "│           No             │\n"
-                               "├──────────────────────────┤\n"
-                               "│        ESC=Abort         │\n"
-                               "└──────────────────────────┘");
+    EXPECT_EQ(FrameText(question), "┌──────────────────────────┐\n"
+                                   "│      Exiting setup.      │\n"
+                                   "│      Save settings?      │\n"
+                                   "│           Yes            │\n"
+                                   "│           No             │\n"
+                                   "├──────────────────────────┤\n"
+                                   "│        ESC=Abort         │\n"
+                                   "└──────────────────────────┘");
     EXPECT_EQ(ost_test::CellAttr(question->x + 9, question->y + 3) >> 4, 7) << "Yes is selected";
 
     Type({SDL_SCANCODE_ESCAPE});

@@ -94,6 +94,14 @@ std::string AttrRow(int row) {
     return AttrRect(0, row, TS_SCREEN_W, 1);
 }
 
+std::string FrameText(const TsWindow* window) {
+    return ScreenRect(window->frame_x, window->frame_y, window->frame_w, window->frame_h);
+}
+
+std::string FrameAttrs(const TsWindow* window) {
+    return AttrRect(window->frame_x, window->frame_y, window->frame_w, window->frame_h);
+}
+
 namespace {
 
 Uint32 WindowId() {

@@ -33,6 +33,9 @@ int CellAttr(int x, int y);
 // bright white on blue cell reads "1f".
 std::string AttrRow(int row);
 std::string AttrRect(int x, int y, int w, int h);
+// A window's whole frame, as of its last layout.
+std::string FrameText(const TsWindow* window);
+std::string FrameAttrs(const TsWindow* window);
 
 // Key down with the scan code; the key symbol comes from the current layout unless given.
 // The modifiers only travel with the event: to hold Shift for the state queries, call

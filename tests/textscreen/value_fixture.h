@@ -42,12 +42,6 @@ inline TsWindow* OpenWindowAt(const char* title, int x, int y,
     return window;
 }
 
-inline std::string FrameText(const TsWindow* window) {
-    return ScreenRect(window->frame_x, window->frame_y, window->frame_w, window->frame_h);
-}
-inline std::string FrameAttrs(const TsWindow* window) {
-    return AttrRect(window->frame_x, window->frame_y, window->frame_w, window->frame_h);
-}
 // The widget's own cells.
 inline std::string WidgetText(const TsWidget* widget) {
     return ScreenRect(widget->x, widget->y, widget->width, widget->height);
