@@ -17,14 +17,6 @@ int RecordOpen(const char* target) {
     return 1;
 }
 
-std::string Repeat(const std::string& text, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) {
-        out += text;
-    }
-    return out;
-}
-
 TEST_F(DesktopTest, TitleLineBackgroundAndStatusLine) {
     const std::string title = "123456789012345678901234567890";
     TS_ChangeDesktopTitle(title.c_str());

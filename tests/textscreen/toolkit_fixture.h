@@ -80,6 +80,15 @@ inline void CountSignal(TsWidget*, void* counter) {
     ++*static_cast<int*>(counter);
 }
 
+// The text that many times over, for rows of cells alike ("▒" or attributes such as "1f").
+inline std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
 // Places the mouse on a cell and lets the screen see the move.
 inline void PointAt(int column, int row) {
     SDL_Point pixel = CellCentre(column, row);

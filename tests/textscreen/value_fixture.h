@@ -1,5 +1,5 @@
-// Helpers for the value widgets' tests: windows at a fixed place, whole-frame text and
-// attributes, typing and pressing keys, and running the desktop until the queue is empty.
+// Helpers for the value widgets' tests: windows at a fixed place, a widget's own cells, typing
+// and pressing keys, and running the desktop until the queue is empty.
 #pragma once
 
 #include <SDL.h>
@@ -60,14 +60,6 @@ inline void Type(const char* utf8) {
         }
         PushText(std::string(start, p).c_str());
     }
-}
-
-inline std::string Repeat(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) {
-        out += text;
-    }
-    return out;
 }
 
 inline void Press(std::initializer_list<SDL_Scancode> keys) {

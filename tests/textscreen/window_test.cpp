@@ -17,10 +17,7 @@ TEST_F(WindowTest, TitledWindowWithContentAndTheDefaultActions) {
     PointAt(0, 24);
     TS_PaintDesktop();
 
-    std::string bg;
-    for (int column = 0; column < 80; ++column) {
-        bg += "▒";
-    }
+    const std::string bg = Repeat("▒", 80);
     const std::vector<std::string> expected = {
         " Toolkit test                                                                   ",
         bg,
