@@ -84,9 +84,6 @@ class SetupScreenFixture : public ScreenTest, public SetupDirs {
         ScreenTest::SetUp();
     }
     void TearDown() override {
-        DismissAllWindows();
-        TS_ChangeDesktopTitle("");
-        PL_SetShellOpenHook(nullptr);
         ScreenTest::TearDown();
         ResetSetupState({"ostrelind-setup"});
     }

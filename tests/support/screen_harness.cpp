@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/platform.h"
 #include "textscreen/desktop.h"
 #include "textscreen/draw.h"
 #include "textscreen/screen.h"
@@ -26,6 +27,11 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
+    DismissAllWindows();
+    TS_SetTicker(nullptr, nullptr, 0);
+    TS_ChangeDesktopTitle("");
+    SDL_SetModState(KMOD_NONE);
+    PL_SetShellOpenHook(nullptr);
     TS_SetEventHook(nullptr, nullptr);
     TS_SetClock(nullptr);
     TS_CloseScreen();

@@ -15,7 +15,8 @@ namespace ost_test {
 
 // Opens the screen before each test (asserting the dummy driver), drains pending events and
 // puts the drawing state back to its start (base clip only, grey on black, cursor at 0, 0,
-// translated input, no hook, SDL's clock); closes it afterwards.
+// translated input, no hook, SDL's clock). Afterwards it leaves an empty desktop (no window,
+// ticker or title, no modifier held, the desktop's own help handler) and closes the screen.
 class ScreenTest : public ::testing::Test {
   protected:
     void SetUp() override;

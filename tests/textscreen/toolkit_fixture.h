@@ -13,17 +13,7 @@
 
 namespace ost_test {
 
-class ToolkitTest : public ScreenTest {
-  protected:
-    void TearDown() override {
-        DismissAllWindows();
-        TS_SetTicker(nullptr, nullptr, 0);
-        TS_ChangeDesktopTitle("");
-        SDL_SetModState(KMOD_NONE);
-        PL_SetShellOpenHook(nullptr);
-        ScreenTest::TearDown();
-    }
-};
+using ToolkitTest = ScreenTest;
 
 // Selectable, 3 x 1; records focus changes, keys (handling those in `handled_keys`) and clicks.
 struct Recorder : TsWidget {
