@@ -1,6 +1,7 @@
 #include "setup/su_game.h"
 
 #include <cstring>
+#include <utility>
 
 #include "common/i_system.h"
 #include "common/m_argv.h"
@@ -41,6 +42,16 @@ struct CurrentGame {
 
 CurrentGame current;
 
+// The game with the IWADs found for it.
+void UseGameWith(const SuGameEntry* entry, std::vector<const IwadInfo*> iwads) {
+    current.iwads = std::move(iwads);
+    current.mission = entry->mission;
+    // Linux game executables carry no extension.
+    current.executable = entry->program_stem;
+    current.name = entry->title;
+    CFG_SetFileNames(entry->vanilla_file, entry->extended_file);
+}
+
 void ChooseAndContinue(const SuGameEntry* entry, SuContinuation continuation) {
     SU_UseGame(entry);
     continuation();
@@ -52,21 +63,26 @@ void AskForGame(SuContinuation continuation) {
     TS_AddToTable(window, TS_CreateLabel("Select a game to configure:\n"));
     int offered = 0;
     const SuGameEntry* only = &su_games[0];
+    // The search just made for the game taken without asking.
+    std::vector<const IwadInfo*> only_iwads;
     for (const SuGameEntry& entry : su_games) {
-        if (GD_FindIwads(entry.iwad_mask).empty()) {
+        std::vector<const IwadInfo*> found = GD_FindIwads(entry.iwad_mask);
+        if (found.empty()) {
             continue;
         }
         // The table row lives for the whole run, so it can be the handler's user data.
         void* row = const_cast<SuGameEntry*>(&entry);
         TS_AddToTable(window, TS_CreateButtonWithAction(entry.title, SU_GameButtonPressed, row));
         only = &entry;
+        only_iwads = std::move(found);
         ++offered;
     }
     TS_AddToTable(window, TS_CreateStrut(0, 1));
 
     if (offered < 2) {
         TS_DismissWindow(window);
-        ChooseAndContinue(only, continuation);
+        UseGameWith(only, std::move(only_iwads));
+        continuation();
         return;
     }
     current.continuation = continuation;
@@ -75,12 +91,7 @@ void AskForGame(SuContinuation continuation) {
 } // namespace
 
 void SU_UseGame(const SuGameEntry* entry) {
-    current.iwads = GD_FindIwads(entry->iwad_mask);
-    current.mission = entry->mission;
-    // Linux game executables carry no extension.
-    current.executable = entry->program_stem;
-    current.name = entry->title;
-    CFG_SetFileNames(entry->vanilla_file, entry->extended_file);
+    UseGameWith(entry, GD_FindIwads(entry->iwad_mask));
 }
 
 void SU_ChooseGame(SuContinuation continuation) {
