@@ -104,6 +104,13 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Everything up to and including the last "/" (a link's target and a new file are relative to
+// it), or nothing.
+std::string DirectoryPrefix(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 // Follows symbolic links from path to the file they finally name (which need not exist).
 std::optional<std::string> ResolveLinks(std::string path) {
     for (int depth = 0; depth < 40; ++depth) {
@@ -122,9 +129,7 @@ std::optional<std::string> ResolveLinks(std::string path) {
         }
         target.resize(static_cast<std::size_t>(n));
         if (target.empty() || target[0] != '/') {
-            const std::size_t slash = path.rfind('/');
-            target =
-                (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+            target = DirectoryPrefix(path) + target;
         }
         path = std::move(target);
     }
@@ -133,10 +138,8 @@ std::optional<std::string> ResolveLinks(std::string path) {
 
 // A new file beside target, created exclusively so that nothing else can be holding it.
 int CreateSibling(const std::string& target, mode_t mode, std::string& name) {
-    const std::size_t slash = target.rfind('/');
-    const std::string dir =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string dir = DirectoryPrefix(target);
+    const std::string base = target.substr(dir.size());
     static unsigned counter;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
@@ -342,9 +345,8 @@ int M_ReplaceFile(const char* path, std::string_view bytes) {
         unlink(temp.c_str());
         return 0;
     }
-    const std::size_t slash = target->rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : target->substr(0, slash + 1);
-    const int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string dir = DirectoryPrefix(*target);
+    const int dir_fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd >= 0) {
         fsync(dir_fd);
         close(dir_fd);
