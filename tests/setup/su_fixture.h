@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "setup/su_netplayer.h"
 #include "setup/su_sound.h"
 #include "tests/support/screen_harness.h"
+#include "tests/support/settings_text.h"
 #include "tests/support/test_files.h"
 #include "textscreen/textscreen.h"
 
@@ -103,16 +103,9 @@ class SetupScreenFixture : public ScreenTest, public SetupDirs {
                SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         }
     }
-    // The value written for the setting in the saved file, or "missing".
+    // The value written for the setting in the saved file, or "(absent)".
     static std::string Saved(const std::string& path, const std::string& name) {
-        std::istringstream in(ReadFile(path));
-        std::string key, value;
-        while (in >> key && std::getline(in >> std::ws, value)) {
-            if (key == name) {
-                return value;
-            }
-        }
-        return "missing";
+        return WrittenValue(ReadFile(path), name);
     }
 };
 
