@@ -65,4 +65,3 @@ void CFG_RegisterHexenControls();
 void CFG_RegisterStrifeControls();
 // key_multi_msg and the first player_count (at most 8) per-player message keys.
 void CFG_RegisterMessageControls(int player_count);
-

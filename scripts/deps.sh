@@ -3,9 +3,10 @@
 
 OST_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-net-dev"
 # xfonts-base: SDL's X11 message box needs a core font, which Xvfb alone does not bring.
-# python3: the whole-program runs send window-manager requests with it.
-OST_TEST_PACKAGES="clang libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xfonts-base xdotool
-    x11-utils iproute2 util-linux procps imagemagick python3 locales"
+# python3: the whole-program runs send window-manager requests with it, and scripts/check
+# finds include cycles with it; clang-format: scripts/check's formatting check.
+OST_TEST_PACKAGES="clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb
+    xfonts-base xdotool x11-utils iproute2 util-linux procps imagemagick python3 locales"
 
 ost_install_packages() {
     local missing=() package

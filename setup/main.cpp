@@ -1,3 +1,5 @@
 #include "setup/su_entry.h"
 
-int main(int argc, char** argv) { return SU_Entry(argc, argv); }
+int main(int argc, char** argv) {
+    return SU_Entry(argc, argv);
+}
