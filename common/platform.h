@@ -30,3 +30,14 @@ void PL_RemoveDir(const std::string& path);
 
 // Steam's install directory when it exists.
 std::optional<std::string> PL_SteamInstallPath();
+
+// MIDI output devices: how many the system has, and a device's product name (at most 31
+// characters), or nothing when it cannot be read. Linux has no system-wide list: none.
+int PL_MidiOutputCount();
+std::optional<std::string> PL_MidiOutputName(int device);
+// Tests supply devices of their own; null restores the system's.
+struct MidiOutputHooks {
+    int (*count)();
+    std::optional<std::string> (*name)(int device);
+};
+void PL_SetMidiOutputHooks(const MidiOutputHooks* hooks);

@@ -18,6 +18,7 @@ extern char** environ;
 namespace {
 
 ShellOpenHook g_shell_open_hook;
+const MidiOutputHooks* g_midi_hooks;
 // Only directories this process made may be emptied and removed.
 std::vector<std::string> g_private_dirs;
 
@@ -137,4 +138,24 @@ std::optional<std::string> PL_SteamInstallPath() {
         return std::nullopt;
     }
     return path;
+}
+
+int PL_MidiOutputCount() {
+    return g_midi_hooks != nullptr ? g_midi_hooks->count() : 0;
+}
+
+std::optional<std::string> PL_MidiOutputName(int device) {
+    if (g_midi_hooks == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::string> name = g_midi_hooks->name(device);
+    // The system's capabilities record holds no more.
+    if (name && name->size() > 31) {
+        name->resize(31);
+    }
+    return name;
+}
+
+void PL_SetMidiOutputHooks(const MidiOutputHooks* hooks) {
+    g_midi_hooks = hooks;
 }

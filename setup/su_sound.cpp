@@ -1,10 +1,87 @@
 #include "setup/su_sound.h"
 
+#include <SDL_stdinc.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "common/platform.h"
 #include "config/config.h"
 #include "gamedata/gd_mission.h"
 #include "setup/su_game.h"
+#include "setup/su_launch.h"
+#include "textscreen/textscreen.h"
 
 SuSoundSettings su_sound;
+
+namespace {
+
+constexpr int kMidiSlots = 20;
+// Device names are compared over the length of the system's name field.
+constexpr std::size_t kMidiNameField = 32;
+
+// Program-wide, so the list is kept between openings of the window; each opening refills it.
+struct MidiDeviceList {
+    std::array<std::string, kMidiSlots> names;
+    // The drop-down list's view of the names in use.
+    std::array<const char*, kMidiSlots> texts{};
+    int count = 0;
+    int selection = 0;
+};
+MidiDeviceList midi_devices;
+
+constexpr const char* opl_chips[] = {"OPL2", "OPL3"};
+constexpr const char* soundfont_types[] = {"sf2", "sf3", nullptr};
+constexpr const char* timidity_types[] = {"cfg", nullptr};
+
+// What one open window edits; freed when it closes.
+struct SoundWindowState {
+    int opl_chip = 0;
+};
+
+void FreeWindowState(TsWidget*, void* state) {
+    delete static_cast<SoundWindowState*>(state);
+}
+
+void FillMidiDevices() {
+    MidiDeviceList& list = midi_devices;
+    const int found = std::min(PL_MidiOutputCount(), kMidiSlots - 1);
+    list.selection = 0;
+    list.names[0] = "Microsoft MIDI Mapper";
+    list.count = 1;
+    for (int device = 0; device < found; ++device) {
+        std::optional<std::string> name = PL_MidiOutputName(device);
+        if (!name) {
+            continue;
+        }
+        list.names[list.count] = std::move(*name);
+        if (SDL_strncasecmp(su_sound.winmm_midi_device.c_str(), list.names[list.count].c_str(),
+                            kMidiNameField) == 0) {
+            list.selection = list.count;
+        }
+        ++list.count;
+    }
+    for (int slot = 0; slot < list.count; ++slot) {
+        list.texts[slot] = list.names[slot].c_str();
+    }
+    su_sound.winmm_midi_device = list.names[list.selection];
+}
+
+TsWidget* Indent() {
+    return TS_CreateStrut(4, 0);
+}
+
+// A label above a file selector, both indented.
+TsWidget* PathBlock(const char* label, TsWidget* selector) {
+    return TS_NewTableOf(2, Indent(), TS_CreateLabel(label), Indent(), selector);
+}
+
+TsWidget* MusicOption(int device, TsWidget* option) {
+    return TS_CreateConditional(&su_sound.snd_musicdevice, device, option);
+}
+
+} // namespace
 
 void SU_BindSoundSettings() {
     SuSoundSettings& s = su_sound;
@@ -74,4 +151,74 @@ void SU_BindSoundSettings() {
     }
 }
 
-void SU_SoundWindow(TsWidget*, void*) {}
+void SU_SoundWindow(TsWidget*, void*) {
+    const int mission = SU_GameMission();
+    SuSoundSettings& s = su_sound;
+    TsWindow* window = TS_OpenWindow("Sound configuration");
+    TS_AttachHelp(window, "setup-sound");
+    TS_FixColumnWidths(window, 40);
+    TS_PositionWindow(window, TS_ALIGN_CENTRE, TS_ALIGN_START, 40, 3);
+
+    TsWidget* music_packs = TS_NewAction('m', "Music Packs");
+    TS_ConnectSignal(music_packs, "pressed", SU_OpenMusicPackDir, nullptr);
+    TS_PlaceAction(window, TS_ACTION_CENTRE, music_packs);
+
+    auto* state = new SoundWindowState();
+    TS_ConnectSignal(window, "closed", FreeWindowState, state);
+
+    FillMidiDevices();
+    TsWidget* midi =
+        TS_CreateDropDown(&midi_devices.selection, midi_devices.texts.data(), midi_devices.count);
+    TS_ConnectSignal(midi, "changed", SU_MidiDeviceChanged, nullptr);
+
+    state->opl_chip = s.snd_dmxoption.find("-opl3") != std::string::npos ? 1 : 0;
+    TsWidget* opl = TS_CreateDropDown(&state->opl_chip, opl_chips, 2);
+    TS_ConnectSignal(opl, "changed", SU_OplChipChanged, &state->opl_chip);
+
+    TsWidget* soundfont = TS_CreateFileSelector(
+        &s.fsynth_sf_path, 34, "Select FluidSynth soundfont file", soundfont_types);
+    TsWidget* timidity = TS_CreateFileSelector(&s.timidity_cfg_path, 34,
+                                               "Select Timidity config file", timidity_types);
+    TsWidget* gus = TS_CreateFileSelector(
+        &s.gus_patch_path, 34, "Select directory containing GUS patches", TS_DIRECTORY_EXTENSIONS);
+
+    const bool doom_or_strife = mission == MISSION_DOOM || mission == MISSION_STRIFE;
+    const bool strife = mission == MISSION_STRIFE;
+    TS_AddAllToTable(
+        window, TS_CreateSeparator("Sound effects"),
+        TS_CreateRadioButton("Disabled", &s.snd_sfxdevice, 0),
+        TS_KeepIf(doom_or_strife, TS_CreateRadioButton("PC speaker effects", &s.snd_sfxdevice, 1)),
+        TS_CreateRadioButton("Digital sound effects", &s.snd_sfxdevice, 3),
+        TS_KeepIf(!strife, TS_CreateConditional(
+                               &s.snd_sfxdevice, 3,
+                               TS_NewRowBox(Indent(), TS_CreateCheckBox("Pitch-shifted sounds",
+                                                                        &s.snd_pitchshift)))),
+        TS_KeepIf(strife, TS_CreateConditional(
+                              &s.snd_sfxdevice, 3,
+                              TS_NewRowBox(Indent(), TS_CreateCheckBox("Show text with voices",
+                                                                       &s.show_talk)))),
+        TS_CreateSeparator("Music"), TS_CreateRadioButton("Disabled", &s.snd_musicdevice, 0),
+        TS_CreateRadioButton("OPL (Adlib/Soundblaster)", &s.snd_musicdevice, 3),
+        MusicOption(3, TS_NewRowBox(Indent(), TS_CreateLabel("Chip type: "), opl)),
+        TS_CreateRadioButton("GUS (emulated)", &s.snd_musicdevice, 5),
+        MusicOption(5, PathBlock("Path to patch files: ", gus)),
+        TS_CreateRadioButton("Native MIDI", &s.snd_musicdevice, 8),
+        MusicOption(8, TS_NewRowBox(Indent(), TS_CreateLabel("Device: "), midi)),
+        MusicOption(8, PathBlock("Timidity configuration file: ", timidity)),
+        TS_CreateRadioButton("FluidSynth", &s.snd_musicdevice, 11),
+        MusicOption(11, PathBlock("Soundfont file: ", soundfont)));
+}
+
+void SU_MidiDeviceChanged(TsWidget*, void*) {
+    su_sound.winmm_midi_device = midi_devices.names[midi_devices.selection];
+}
+
+void SU_OplChipChanged(TsWidget*, void* chip) {
+    su_sound.snd_dmxoption = *static_cast<const int*>(chip) == 1 ? "-opl3" : "";
+}
+
+void SU_OpenMusicPackDir(TsWidget*, void*) {
+    if (SU_ShellOpen(su_sound.music_pack_path.c_str()) == 0) {
+        TS_ShowMessage("Error", "Failed to open music pack directory.");
+    }
+}

@@ -55,5 +55,13 @@ extern SuSoundSettings su_sound;
 
 void SU_BindSoundSettings();
 
-// "Configure Sound" on the main menu.
+// "Configure Sound" on the main menu. Opening it refills the MIDI device list and turns an empty
+// or unknown winmm_midi_device into the name of the device it shows.
 void SU_SoundWindow(TsWidget* widget, void* user_data);
+// "changed" of the MIDI device list: winmm_midi_device becomes the chosen device's name.
+void SU_MidiDeviceChanged(TsWidget* widget, void* user_data);
+// "changed" of the chip list, whose selection (0 OPL2, 1 OPL3) is the user data: snd_dmxoption
+// becomes "-opl3" or empty, dropping any other options it held.
+void SU_OplChipChanged(TsWidget* widget, void* chip);
+// The "Music Packs" action: opens music_pack_path, with an "Error" box when that fails.
+void SU_OpenMusicPackDir(TsWidget* widget, void* user_data);

@@ -78,23 +78,6 @@ class DisplayWindows : public ost_test::SetupScreenFixture {
         TS_PaintDesktop();
         return ost_test::FrameText(window);
     }
-    // A real left click on the first cell of the text on screen.
-    static void ClickOn(const char* text) {
-        TS_PaintDesktop();
-        for (int row = 0; row < TS_SCREEN_H; ++row) {
-            std::string bytes;
-            for (int column = 0; column < TS_SCREEN_W; ++column) {
-                bytes += static_cast<char>(ost_test::CellChar(column, row));
-            }
-            const std::size_t at = bytes.find(text);
-            if (at != std::string::npos) {
-                ost_test::PushCellClick(static_cast<int>(at), row);
-                RunQueue();
-                return;
-            }
-        }
-        ADD_FAILURE() << text << " is not on the screen";
-    }
     static void ExpectWindowSize(int width, int height) {
         EXPECT_EQ(su_display.window_width, width);
         EXPECT_EQ(su_display.window_height, height);

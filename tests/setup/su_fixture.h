@@ -103,6 +103,24 @@ class SetupScreenFixture : public ScreenTest, public SetupDirs {
                SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         }
     }
+    // A real left click on the first cell of the text on screen; skip passes over as many rows
+    // that show it first.
+    static void ClickOn(const char* text, int skip = 0) {
+        TS_PaintDesktop();
+        for (int row = 0; row < TS_SCREEN_H; ++row) {
+            std::string bytes;
+            for (int column = 0; column < TS_SCREEN_W; ++column) {
+                bytes += static_cast<char>(ost_test::CellChar(column, row));
+            }
+            const std::size_t at = bytes.find(text);
+            if (at != std::string::npos && skip-- == 0) {
+                ost_test::PushCellClick(static_cast<int>(at), row);
+                RunQueue();
+                return;
+            }
+        }
+        ADD_FAILURE() << text << " is not on the screen";
+    }
     // The value written for the setting in the saved file, or "(absent)".
     static std::string Saved(const std::string& path, const std::string& name) {
         return WrittenValue(ReadFile(path), name);

@@ -32,6 +32,7 @@ void ScreenTest::TearDown() {
     TS_ChangeDesktopTitle("");
     SDL_SetModState(KMOD_NONE);
     PL_SetShellOpenHook(nullptr);
+    PL_SetMidiOutputHooks(nullptr);
     TS_SetEventHook(nullptr, nullptr);
     TS_SetClock(nullptr);
     TS_CloseScreen();
