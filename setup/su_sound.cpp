@@ -10,7 +10,6 @@
 #include "config/config.h"
 #include "gamedata/gd_mission.h"
 #include "setup/su_game.h"
-#include "setup/su_launch.h"
 #include "textscreen/textscreen.h"
 
 SuSoundSettings su_sound;
@@ -218,7 +217,8 @@ void SU_OplChipChanged(TsWidget*, void* chip) {
 }
 
 void SU_OpenMusicPackDir(TsWidget*, void*) {
-    if (SU_ShellOpen(su_sound.music_pack_path.c_str()) == 0) {
+    // The launcher's SU_ShellOpen is this same platform call.
+    if (PL_ShellOpen(su_sound.music_pack_path.c_str()) == 0) {
         TS_ShowMessage("Error", "Failed to open music pack directory.");
     }
 }
