@@ -31,16 +31,37 @@ constexpr WindowSize uncorrected_sizes[] = {
     {320, 200}, {640, 400}, {960, 600}, {1280, 800}, {1600, 1000}, {0, 0},
 };
 
-// The size offered when the configured width is in neither list.
-WindowSize custom_size = {0, 0};
+struct AdvancedState;
 
-// An options window rebuilds the size table of the display window it was opened over, so it
-// must not outlive that window: closing the display window closes these first.
-struct AdvancedLink {
-    TsTable* sizes;
-    TsWindow* window;
+// A display window's own state. Its options windows rebuild its size table, so they must not
+// outlive it: closing the display window closes them first.
+struct DisplayState : TsWindowContext {
+    // The size offered when the configured width is in neither list.
+    WindowSize custom_size = {0, 0};
+    std::vector<AdvancedState*> advanced;
+    ~DisplayState() override;
 };
-std::vector<AdvancedLink> advanced_links;
+
+struct AdvancedState : TsWindowContext {
+    TsWindow* window = nullptr;
+    DisplayState* over = nullptr;
+    ~AdvancedState() override {
+        if (over != nullptr) {
+            std::erase(over->advanced, this);
+        }
+    }
+};
+
+// Only when the display window was destroyed without being dismissed are options windows left.
+DisplayState::~DisplayState() {
+    for (AdvancedState* link : advanced) {
+        link->over = nullptr;
+    }
+}
+
+DisplayState* DisplayStateOf(TsTable* sizes) {
+    return TS_GetWindowContext<DisplayState>(TS_WindowOf(sizes));
+}
 
 bool UsesGraphicalStartup(int mission) {
     return mission == MISSION_HERETIC || mission == MISSION_HEXEN || mission == MISSION_STRIFE;
@@ -73,20 +94,14 @@ void OpenAdvanced(TsWidget*, void* sizes) {
     SU_AdvancedDisplayWindow(static_cast<TsTable*>(sizes));
 }
 
-void ForgetAdvanced(TsWidget* window, void*) {
-    std::erase_if(advanced_links,
-                  [window](const AdvancedLink& link) { return link.window == window; });
-}
-
-void CloseAdvancedOver(TsWidget*, void* sizes) {
+void CloseAdvancedOver(TsWidget* window, void*) {
     std::vector<TsWindow*> over;
-    for (const AdvancedLink& link : advanced_links) {
-        if (link.sizes == sizes) {
-            over.push_back(link.window);
-        }
+    for (const AdvancedState* link :
+         TS_GetWindowContext<DisplayState>(static_cast<TsWindow*>(window))->advanced) {
+        over.push_back(link->window);
     }
-    for (TsWindow* window : over) {
-        TS_DismissWindow(window);
+    for (TsWindow* advanced : over) {
+        TS_DismissWindow(advanced);
     }
 }
 
@@ -140,6 +155,7 @@ void SU_ResetVideoDriverForTests() {
 
 void SU_DisplayWindow(TsWidget*, void*) {
     TsWindow* window = TS_OpenWindow("Display Configuration");
+    TS_MakeWindowContext<DisplayState>(window);
     TS_AttachHelp(window, "setup-display");
 
     TsTable* sizes = TS_NewTable(3);
@@ -152,7 +168,7 @@ void SU_DisplayWindow(TsWidget*, void*) {
     TsWidget* advanced = TS_NewAction('a', "Advanced");
     TS_ConnectSignal(advanced, "pressed", OpenAdvanced, sizes);
     TS_PlaceAction(window, TS_ACTION_CENTRE, advanced);
-    TS_ConnectSignal(window, "closed", CloseAdvancedOver, sizes);
+    TS_ConnectSignal(window, "closed", CloseAdvancedOver, nullptr);
 }
 
 void SU_RebuildWindowSizes(TsTable* sizes) {
@@ -168,9 +184,11 @@ void SU_RebuildWindowSizes(TsTable* sizes) {
         // The width alone decides, as the buttons share window_width.
         listed = listed || size->width == su_display.window_width;
     }
-    if (!listed) {
-        custom_size = {su_display.window_width, su_display.window_height};
-        AddSizeButton(sizes, &custom_size);
+    // A table outside a display window has nowhere to keep the custom size.
+    DisplayState* state = DisplayStateOf(sizes);
+    if (!listed && state != nullptr) {
+        state->custom_size = {su_display.window_width, su_display.window_height};
+        AddSizeButton(sizes, &state->custom_size);
     }
 }
 
@@ -190,6 +208,10 @@ void SU_AdvancedDisplayWindow(TsTable* sizes) {
                      TS_CreateCheckBox("Save screenshots in PNG format", &d.png_screenshots));
     TS_ConnectSignal(aspect, "changed", RebuildOnChange, sizes);
 
-    advanced_links.push_back({sizes, window});
-    TS_ConnectSignal(window, "closed", ForgetAdvanced, nullptr);
+    if (DisplayState* display = DisplayStateOf(sizes)) {
+        auto* link = TS_MakeWindowContext<AdvancedState>(window);
+        link->window = window;
+        link->over = display;
+        display->advanced.push_back(link);
+    }
 }

@@ -37,10 +37,14 @@ struct CurrentGame {
     const char* name = "Doom";
     std::string executable;
     std::vector<const IwadInfo*> iwads;
-    SuContinuation continuation = nullptr;
 };
 
 CurrentGame current;
+
+// What the "Select game" window runs once a game is picked.
+struct ChoiceState : TsWindowContext {
+    SuContinuation continuation = nullptr;
+};
 
 // The game with the IWADs found for it.
 void UseGameWith(const SuGameEntry* entry, std::vector<const IwadInfo*> iwads) {
@@ -85,7 +89,7 @@ void AskForGame(SuContinuation continuation) {
         continuation();
         return;
     }
-    current.continuation = continuation;
+    TS_MakeWindowContext<ChoiceState>(window)->continuation = continuation;
 }
 
 } // namespace
@@ -118,9 +122,11 @@ void SU_ChooseGame(SuContinuation continuation) {
     AskForGame(continuation);
 }
 
-void SU_GameButtonPressed(TsWidget*, void* entry) {
+void SU_GameButtonPressed(TsWidget* button, void* entry) {
     SU_UseGame(static_cast<const SuGameEntry*>(entry));
-    current.continuation();
+    if (auto* choice = TS_GetWindowContext<ChoiceState>(TS_WindowOf(button))) {
+        choice->continuation();
+    }
 }
 
 void SU_RegisterGameSettings() {

@@ -26,7 +26,10 @@ constexpr int hidden_sequence[] = {
 };
 constexpr int hidden_sequence_length = sizeof hidden_sequence / sizeof hidden_sequence[0];
 
-int hidden_position = 0;
+// How much of the hidden sequence the main menu window has seen.
+struct MenuState : TsWindowContext {
+    int hidden_position = 0;
+};
 
 // Any non-null pointer stands for "save" as the quit buttons' user data.
 int save_on_quit = 1;
@@ -50,6 +53,7 @@ const char* LaunchLabel(int mission) {
 
 void SU_OpenMainMenu() {
     TsWindow* window = TS_OpenWindow("Main Menu");
+    TS_MakeWindowContext<MenuState>(window);
     TS_AttachHelp(window, "setup");
 
     TS_AddAllToTable(
@@ -75,17 +79,22 @@ void SU_OpenMainMenu() {
     TS_InstallKeyHook(window, SU_MainMenuKeyHook, nullptr);
 }
 
-int SU_MainMenuKeyHook(TsWindow*, int key, void*) {
-    if (key != hidden_sequence[hidden_position]) {
-        hidden_position = 0;
+int SU_MainMenuKeyHook(TsWindow* window, int key, void*) {
+    MenuState* state = TS_GetWindowContext<MenuState>(window);
+    if (state == nullptr) {
         return 0;
     }
-    ++hidden_position;
-    if (hidden_position < hidden_sequence_length) {
+    int& position = state->hidden_position;
+    if (key != hidden_sequence[position]) {
+        position = 0;
+        return 0;
+    }
+    ++position;
+    if (position < hidden_sequence_length) {
         return 0;
     }
     SU_ApplyHiddenSettings();
-    hidden_position = 0;
+    position = 0;
     TS_ShowMessage(nullptr, "    \u263a    ");
     return 1;
 }

@@ -27,6 +27,7 @@ struct Desktop {
     TsTicker ticker = nullptr;
     void* ticker_data = nullptr;
     int ticker_period = 0;
+    const TsWindow* ticker_owner = nullptr;
 };
 
 Desktop desktop;
@@ -73,6 +74,10 @@ void TS_UnstackWindow(TsWindow* window) {
     TS_ChangeFocus(window, 0);
     TsWindow** end = std::remove(desktop.stack, desktop.stack + desktop.count, window);
     desktop.count = static_cast<int>(end - desktop.stack);
+    if (desktop.ticker_owner == window) {
+        TS_SetTicker(nullptr, nullptr, 0);
+    }
+    TS_DropEventHookOf(window);
     TS_ChangeFocus(TS_TopWindow(), 1);
 }
 
@@ -90,10 +95,19 @@ void TS_ChangeDesktopTitle(const char* text) {
 }
 
 void TS_SetTicker(TsTicker ticker, void* user_data, int period_ms) {
+    TS_SetWindowTicker(nullptr, ticker, user_data, period_ms);
+}
+
+void TS_SetWindowTicker(TsWindow* window, TsTicker ticker, void* user_data, int period_ms) {
     desktop.ticker = ticker;
     desktop.ticker_data = user_data;
     // A period of 0 would mean waiting for input, so the ticker could stall.
     desktop.ticker_period = std::max(period_ms, 1);
+    desktop.ticker_owner = ticker != nullptr ? window : nullptr;
+}
+
+void TS_SetWindowEventHook(TsWindow* window, TsEventHook hook, void* user_data) {
+    TS_SetOwnedEventHook(window, hook, user_data);
 }
 
 void TS_PaintDesktop() {

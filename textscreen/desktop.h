@@ -2,6 +2,8 @@
 // windows and the program's event loop.
 #pragma once
 
+#include "textscreen/screen.h"
+
 struct TsWindow;
 
 inline constexpr int TS_MAX_WINDOWS = 128;
@@ -19,6 +21,10 @@ void TS_ChangeDesktopTitle(const char* text);
 // A null function removes it.
 using TsTicker = void (*)(void* user_data);
 void TS_SetTicker(TsTicker ticker, void* user_data, int period_ms);
+// A ticker or raw event hook (TS_SetEventHook) that belongs to the window: removed when the
+// window leaves the desktop, however it closes, unless another has replaced it since.
+void TS_SetWindowTicker(TsWindow* window, TsTicker ticker, void* user_data, int period_ms);
+void TS_SetWindowEventHook(TsWindow* window, TsEventHook hook, void* user_data);
 
 // Draws and presents one whole frame.
 void TS_PaintDesktop();

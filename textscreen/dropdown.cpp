@@ -77,16 +77,12 @@ struct PopupEntry {
     int index;
 };
 
-// Lives exactly as long as the pop-up window: freed by its "closed" signal.
-struct Popup {
-    DropDown* list;
-    TsWindow* window;
+// The pop-up window's context, so it lives exactly as long as the pop-up.
+struct Popup : TsWindowContext {
+    DropDown* list = nullptr;
+    TsWindow* window = nullptr;
     std::vector<PopupEntry> entries;
 };
-
-void FreePopup(TsWidget*, void* popup) {
-    delete static_cast<Popup*>(popup);
-}
 
 void ChooseEntry(TsWidget*, void* data) {
     auto* entry = static_cast<PopupEntry*>(data);
@@ -133,9 +129,10 @@ void DropDown::OpenPopup(DropDown* list) {
     }
     TS_PositionWindow(window, TS_ALIGN_START, TS_ALIGN_START, list->x - 2, top);
 
-    auto* popup = new Popup{list, window, {}};
+    auto* popup = TS_MakeWindowContext<Popup>(window);
+    popup->list = list;
+    popup->window = window;
     popup->entries.reserve(static_cast<std::size_t>(std::max(n, 0)));
-    TS_ConnectSignal(window, "closed", FreePopup, popup);
     for (int i = 0; i < n; ++i) {
         popup->entries.push_back({popup, i});
         TsWidget* button =

@@ -172,6 +172,7 @@ int last_row = 0;
 TsInputMode input_mode = TS_KEYS_TRANSLATED;
 TsEventHook event_hook = nullptr;
 void* event_hook_data = nullptr;
+const void* event_hook_owner = nullptr;
 TsClock clock_source = nullptr;
 
 void ExpandGlyphs(const TsFont& font) {
@@ -631,8 +632,19 @@ TsInputMode TS_CurrentInputMode() {
 }
 
 void TS_SetEventHook(TsEventHook hook, void* user_data) {
+    TS_SetOwnedEventHook(nullptr, hook, user_data);
+}
+
+void TS_SetOwnedEventHook(const void* owner, TsEventHook hook, void* user_data) {
     event_hook = hook;
     event_hook_data = hook != nullptr ? user_data : nullptr;
+    event_hook_owner = hook != nullptr ? owner : nullptr;
+}
+
+void TS_DropEventHookOf(const void* owner) {
+    if (owner != nullptr && owner == event_hook_owner) {
+        TS_SetEventHook(nullptr, nullptr);
+    }
 }
 
 void TS_CopyBounded(char* destination, const char* source, std::size_t size) {

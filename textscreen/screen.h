@@ -74,6 +74,10 @@ TsInputMode TS_CurrentInputMode();
 // The hook sees every platform event first; non-zero means it consumed the event.
 using TsEventHook = int (*)(SDL_Event* event, void* user_data);
 void TS_SetEventHook(TsEventHook hook, void* user_data);
+// The same for a hook that belongs to an owner (the desktop passes a window):
+// TS_DropEventHookOf removes it only while the installed hook is still that owner's.
+void TS_SetOwnedEventHook(const void* owner, TsEventHook hook, void* user_data);
+void TS_DropEventHookOf(const void* owner);
 
 void TS_CopyBounded(char* destination, const char* source, std::size_t size);
 int TS_KeyFromScancode(int scancode);

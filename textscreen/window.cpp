@@ -164,7 +164,16 @@ void TS_DismissWindow(TsWindow* window) {
     window->dismissing = true;
     TS_RaiseSignal(window, "closed");
     TS_UnstackWindow(window);
+    window->context.reset();
     TS_DestroyWidget(window);
+}
+
+TsWindow* TS_WindowOf(TsWidget* widget) {
+    while (widget != nullptr && widget->container != nullptr) {
+        widget = widget->container;
+    }
+    return widget != nullptr && widget->cls == &kWindowClass ? static_cast<TsWindow*>(widget)
+                                                             : nullptr;
 }
 
 void TS_CloseOnSignal(TsWidget*, void* window) {

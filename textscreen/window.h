@@ -2,13 +2,22 @@
 // three key-labelled actions on the bottom row, hooks, message boxes and help pages.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "common/i_system.h"
 #include "textscreen/table.h"
 
 struct TsWindow;
+
+// What a window keeps while it is open: a window owns one, freed when the window is dismissed
+// (after "closed", once the window has left the desktop, before its widgets go) or destroyed.
+struct TsWindowContext {
+    virtual ~TsWindowContext() = default;
+};
 
 enum TsActionSlot : int {
     TS_ACTION_LEFT = 0,
@@ -43,6 +52,7 @@ struct TsWindow : TsTable {
     std::string help_link;
     // Set while the window is being dismissed, so a second dismissal does nothing.
     bool dismissing = false;
+    std::unique_ptr<TsWindowContext> context;
 
     TsWindow() = default;
     // Destroys the actions (the content goes with the table).
@@ -66,6 +76,23 @@ void TS_AttachHelp(TsWindow* window, const char* page);
 void TS_ShowWindowHelp(TsWindow* window);
 // The documentation site followed by the window's page path; empty without one.
 std::string TS_WindowHelpAddress(const TsWindow* window);
+
+// Gives the window a new context built from the arguments (replacing any earlier one).
+template <typename Context, typename... Args>
+Context* TS_MakeWindowContext(TsWindow* window, Args&&... args) {
+    static_assert(std::is_base_of_v<TsWindowContext, Context>);
+    auto owned = std::make_unique<Context>(std::forward<Args>(args)...);
+    Context* context = owned.get();
+    window->context = std::move(owned);
+    return context;
+}
+// The window's context if it is a Context; null otherwise or for a null window.
+template <typename Context>
+Context* TS_GetWindowContext(TsWindow* window) {
+    return window != nullptr ? dynamic_cast<Context*>(window->context.get()) : nullptr;
+}
+// The window the widget lies in (following its containers), or null when it is in none.
+TsWindow* TS_WindowOf(TsWidget* widget);
 
 // A window holding the formatted text (at most 255 bytes) with only a centred ESC=Close.
 TsWindow* TS_ShowMessage(const char* title, const char* format, ...) OST_PRINTF(2, 3);

@@ -34,8 +34,6 @@ inline void ResetSetupState(const std::vector<std::string>& args) {
     SU_ResetGameForTests();
     SU_ResetVideoDriverForTests();
     SU_SetGameDirectoryForTests("");
-    // A key outside the hidden sequence starts it over.
-    SU_MainMenuKeyHook(nullptr, 0, nullptr);
     su_display = {};
     su_sound = {};
     su_keyboard = {};

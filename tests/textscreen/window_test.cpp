@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,160 @@ TEST_F(WindowTest, HelpOpensThePageBelowTheDocumentationSite) {
     EXPECT_EQ(opened_target, std::string(OST_HELP_SITE) + "setup-display");
     TS_AttachHelp(window, nullptr);
     EXPECT_EQ(TS_WindowHelpAddress(window), "");
+}
+
+// What a window owns: its context, and the ticker and raw event hook it installs, all gone
+// once the window closes, whichever way it closes.
+std::vector<std::string> events;
+
+struct Tracked : TsWindowContext {
+    explicit Tracked(std::string name) : name(std::move(name)) {}
+    ~Tracked() override { events.push_back("freed " + name); }
+    std::string name;
+};
+
+void RecordClosed(TsWidget* window, void*) {
+    // The handler still finds the context.
+    auto* tracked = TS_GetWindowContext<Tracked>(static_cast<TsWindow*>(window));
+    events.push_back(std::string("closed ") + (tracked != nullptr ? tracked->name : "(none)"));
+}
+
+struct CloseCase {
+    const char* label;
+    std::function<void(TsWindow*)> close;
+    // Destroyed without being dismissed, the window raises no "closed".
+    bool raises_closed;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+// Only the A key, so that Escape still reaches the window.
+int EatsA(const SDL_Event* event) {
+    return event->type == SDL_KEYDOWN && event->key.keysym.scancode == SDL_SCANCODE_A ? 1 : 0;
+}
+
+class ClosingAWindow : public WindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingAWindow, FreesItsContextAfterClosedAndDropsWhatItInstalled) {
+    events.clear();
+    TsWindow* below = TS_OpenWindow("Below");
+    TsWindow* window = TS_OpenWindow("Owner");
+    auto* tracked = TS_MakeWindowContext<Tracked>(window, "owner");
+    EXPECT_EQ(TS_GetWindowContext<Tracked>(window), tracked);
+    EXPECT_EQ(TS_GetWindowContext<Tracked>(below), nullptr);
+    TS_ConnectSignal(window, "closed", RecordClosed, nullptr);
+
+    int ticks = 0;
+    TS_SetWindowTicker(
+        window, [](void* count) { ++*static_cast<int*>(count); }, &ticks, 1);
+    int eaten = 0;
+    TS_SetWindowEventHook(
+        window,
+        [](SDL_Event* event, void* count) {
+            ++*static_cast<int*>(count);
+            return EatsA(event);
+        },
+        &eaten);
+    PushKey(SDL_SCANCODE_A);
+    TS_DesktopWait();
+    EXPECT_EQ(ReadAllKeys(), std::vector<int>{});
+    EXPECT_EQ(ticks, 1);
+
+    GetParam().close(window);
+    const std::vector<std::string> expected =
+        GetParam().raises_closed ? std::vector<std::string>{"closed owner", "freed owner"}
+                                 : std::vector<std::string>{"freed owner"};
+    EXPECT_EQ(events, expected);
+    ASSERT_EQ(TS_TopWindow(), below);
+
+    // Neither the ticker nor the hook is left: the key comes through and the wait ticks nothing.
+    const int eaten_before = eaten;
+    PushKey(SDL_SCANCODE_A);
+    TS_DesktopWait();
+    EXPECT_EQ(ReadAllKeys(), std::vector<int>{'a'});
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(eaten, eaten_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ClosingAWindow,
+    ::testing::Values(CloseCase{"Escape",
+                                [](TsWindow*) {
+                                    PushKey(SDL_SCANCODE_ESCAPE);
+                                    TS_DesktopStep();
+                                },
+                                true},
+                      CloseCase{"CloseRequest",
+                                [](TsWindow*) {
+                                    PushQuit();
+                                    TS_DesktopStep();
+                                },
+                                true},
+                      CloseCase{"Dismissed", [](TsWindow* window) { TS_DismissWindow(window); },
+                                true},
+                      CloseCase{"Unstacked",
+                                [](TsWindow* window) {
+                                    TS_UnstackWindow(window);
+                                    TS_DestroyWidget(window);
+                                },
+                                false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+void Tick(void* count) {
+    ++*static_cast<int*>(count);
+}
+
+int EatKeys(SDL_Event* event, void*) {
+    return EatsA(event);
+}
+
+// Closing a window leaves alone what another window, or the program, installed after it.
+TEST_F(WindowTest, ClosingLeavesAReplacedTickerAndHookAlone) {
+    TsWindow* first = TS_OpenWindow("First");
+    TsWindow* second = TS_OpenWindow("Second");
+    int first_ticks = 0;
+    int second_ticks = 0;
+    TS_SetWindowTicker(first, Tick, &first_ticks, 1);
+    TS_SetWindowTicker(second, Tick, &second_ticks, 1);
+    TS_SetWindowEventHook(first, EatKeys, nullptr);
+    TS_SetEventHook(EatKeys, nullptr);
+
+    TS_DismissWindow(first);
+    PushKey(SDL_SCANCODE_A);
+    TS_DesktopWait();
+    EXPECT_EQ(ReadAllKeys(), std::vector<int>{});
+    EXPECT_EQ(second_ticks, 1);
+    EXPECT_EQ(first_ticks, 0);
+
+    TS_DismissWindow(second);
+    TS_OpenWindow("Third");
+    PushKey(SDL_SCANCODE_A);
+    TS_DesktopWait();
+    EXPECT_EQ(second_ticks, 1);
+    // The program's own hook stays until the program removes it.
+    EXPECT_EQ(ReadAllKeys(), std::vector<int>{});
+}
+
+TEST_F(WindowTest, ANewContextReplacesTheOldAndAWidgetFindsItsWindow) {
+    events.clear();
+    TsWindow* window = TS_OpenWindow("Owner");
+    TS_MakeWindowContext<Tracked>(window, "old");
+    TS_MakeWindowContext<Tracked>(window, "new");
+    EXPECT_EQ(events, std::vector<std::string>{"freed old"});
+    EXPECT_EQ(TS_GetWindowContext<Tracked>(window)->name, "new");
+
+    TsTable* inner = TS_NewTable(1);
+    TsWidget* deep = NewRecorder();
+    TS_AddToTable(inner, deep);
+    TS_AddToTable(window, inner);
+    EXPECT_EQ(TS_WindowOf(deep), window);
+    EXPECT_EQ(TS_WindowOf(window), window);
+    TsWidget* loose = NewRecorder();
+    EXPECT_EQ(TS_WindowOf(loose), nullptr);
+    EXPECT_EQ(TS_WindowOf(nullptr), nullptr);
+    TS_DestroyWidget(loose);
 }
 
 } // namespace
