@@ -2,6 +2,7 @@
 #pragma once
 
 #include "textscreen/button.h"
+#include "textscreen/capture.h"
 #include "textscreen/checkbox.h"
 #include "textscreen/conditional.h"
 #include "textscreen/desktop.h"

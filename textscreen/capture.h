@@ -1,0 +1,13 @@
+// Key and mouse-button fields: each names the key or button held by the caller's int, and
+// Enter or a left click opens a prompt that stores the next key or button pressed there.
+// After a capture the field raises "set", unless Shift was held when the capture started.
+// Backspace and Delete clear the field without a signal.
+#pragma once
+
+struct TsWidget;
+
+// The variable holds a key code, 0 for none. The variable must outlive the widget.
+TsWidget* TS_CreateKeyCapture(int* variable);
+// The variable holds a mouse button number: the button's key code minus TSK_MOUSE_LEFT, so 0 is
+// the left button and 3 and 4 the wheel; -1 for none. The variable must outlive the widget.
+TsWidget* TS_CreateMouseCapture(int* variable);
