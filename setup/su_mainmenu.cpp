@@ -10,6 +10,7 @@
 #include "setup/su_game.h"
 #include "setup/su_gamepad.h"
 #include "setup/su_keyboard.h"
+#include "setup/su_keyboard_windows.h"
 #include "setup/su_launch.h"
 #include "setup/su_mouse.h"
 #include "setup/su_netjoin.h"
