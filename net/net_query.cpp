@@ -1,0 +1,278 @@
+#include "net/net_query.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <SDL_timer.h>
+
+#include "common/build_config.h"
+#include "net/net_sdl.h"
+
+namespace {
+
+struct ProtocolName {
+    const char* name;
+    int code;
+};
+
+constexpr ProtocolName PROTOCOLS[] = {
+    {"OSTRELIND_DOOM_0", 0},
+};
+
+std::uint32_t SdlTicks() {
+    return SDL_GetTicks();
+}
+
+NetTickSource g_tick_source = SdlTicks;
+bool g_clock_started;
+std::uint32_t g_clock_base;
+
+NetContext* g_context;
+std::vector<SearchTarget> g_targets;
+std::uint32_t g_last_query_time;
+
+void ClearTargets() {
+    for (SearchTarget& target : g_targets) {
+        NET_AddressDrop(target.address);
+    }
+    g_targets.clear();
+}
+
+void SetUpContext() {
+    if (g_context == nullptr) {
+        g_context = NET_ContextCreate();
+        NET_AddModule(g_context, &net_sdl_module);
+        net_sdl_module.init_client();
+    }
+    ClearTargets();
+}
+
+SearchTarget& AddTarget(int kind, NetAddress* address) {
+    NET_AddressHold(address);
+    g_targets.push_back(SearchTarget{kind, NET_QUERY_QUEUED, address, ServerInfo{}, 0, 0, 0});
+    return g_targets.back();
+}
+
+void SendTypeOnly(NetAddress* address, unsigned type, std::size_t initial_size) {
+    NetPacket* packet = NET_PacketCreate(initial_size);
+    NET_PacketPutU16(packet, type);
+    if (address == nullptr) {
+        NET_ContextSendToAll(g_context, packet);
+    } else {
+        NET_AddressSend(address, packet);
+    }
+    NET_PacketDestroy(packet);
+}
+
+void SendQuery(SearchTarget& target) {
+    switch (target.kind) {
+    case NET_QUERY_SERVER:
+        NET_SearchSendProbe(target.address);
+        break;
+    case NET_QUERY_MASTER:
+        SendTypeOnly(target.address, NET_MASTER_PACKET_TYPE_QUERY, 4);
+        SendTypeOnly(target.address, NET_MASTER_PACKET_TYPE_FOLLOW_UP, 4);
+        break;
+    case NET_QUERY_BROADCAST:
+        NET_SearchSendProbe(nullptr);
+        break;
+    }
+}
+
+void GiveUpStaleTargets() {
+    const std::uint32_t now = NET_SearchClock();
+    for (SearchTarget& target : g_targets) {
+        if (target.state == NET_QUERY_QUERIED && target.attempts >= NET_QUERY_MAX_ATTEMPTS &&
+            now - target.query_time > NET_QUERY_TIMEOUT) {
+            target.state = NET_QUERY_NO_RESPONSE;
+            if (target.kind == NET_QUERY_MASTER) {
+                std::fputs("NET_MasterQuery: no response from master server.\n", stderr);
+            }
+        }
+    }
+}
+
+void SendNextQuery() {
+    const std::uint32_t now = NET_SearchClock();
+    if (now - g_last_query_time < NET_QUERY_INTERVAL) {
+        return;
+    }
+    for (SearchTarget& target : g_targets) {
+        if (target.state == NET_QUERY_QUEUED ||
+            (target.state == NET_QUERY_QUERIED && now - target.query_time > NET_QUERY_TIMEOUT)) {
+            SendQuery(target);
+            g_last_query_time = now;
+            ++target.attempts;
+            target.state = NET_QUERY_QUERIED;
+            target.query_time = now;
+            return;
+        }
+    }
+}
+
+void AcceptMasterList(SearchTarget& master, NetPacket* packet) {
+    unsigned type;
+    if (!NET_PacketGetU16(packet, &type) || type != NET_MASTER_PACKET_TYPE_QUERY_RESPONSE) {
+        return;
+    }
+    // Adding servers may move the target array.
+    NetAddress* master_address = master.address;
+    while (const char* text = NET_PacketGetText(packet)) {
+        NetAddress* server = NET_ContextLookup(g_context, text);
+        if (server != nullptr) {
+            NET_SearchTargetFor(server, true);
+            NET_AddressDrop(server);
+        }
+    }
+    NET_SearchTargetFor(master_address, false)->state = NET_QUERY_ANSWERED;
+}
+
+} // namespace
+
+void NET_SetTickSource(NetTickSource source) {
+    g_tick_source = source != nullptr ? source : SdlTicks;
+    g_clock_started = false;
+}
+
+std::uint32_t NET_SearchClock() {
+    const std::uint32_t ticks = g_tick_source();
+    if (!g_clock_started) {
+        g_clock_started = true;
+        g_clock_base = ticks;
+    }
+    return ticks - g_clock_base;
+}
+
+bool NET_SearchBeginLocal() {
+    SetUpContext();
+    AddTarget(NET_QUERY_BROADCAST, nullptr);
+    return true;
+}
+
+bool NET_SearchBeginInternet() {
+    const std::string text =
+        std::string(OST_MASTER_SERVER) + ":" + std::to_string(NET_DEFAULT_PORT);
+    return NET_SearchBeginMaster(text.c_str());
+}
+
+bool NET_SearchBeginMaster(const char* address_text) {
+    SetUpContext();
+    NetAddress* master = NET_ContextLookup(g_context, address_text);
+    if (master == nullptr) {
+        std::fprintf(stderr, "Warning: Failed to resolve address for master server: %s\n",
+                     address_text);
+        return false;
+    }
+    NET_SearchTargetFor(master, true)->kind = NET_QUERY_MASTER;
+    NET_AddressDrop(master);
+    return true;
+}
+
+bool NET_MasterQuery(NetQueryCallback callback, void* user_data) {
+    GiveUpStaleTargets();
+    SendNextQuery();
+    NetAddress* address;
+    NetPacket* packet;
+    if (g_context != nullptr && NET_ContextPoll(g_context, &address, &packet)) {
+        NET_SearchAccept(address, packet, callback, user_data);
+        NET_AddressDrop(address);
+        NET_PacketDestroy(packet);
+    }
+    for (const SearchTarget& target : g_targets) {
+        if (target.state == NET_QUERY_QUEUED || target.state == NET_QUERY_QUERIED) {
+            return true;
+        }
+    }
+    return false;
+}
+
+SearchTarget* NET_SearchTargetFor(NetAddress* address, bool create) {
+    for (SearchTarget& target : g_targets) {
+        if (target.address == address) {
+            return &target;
+        }
+    }
+    return create ? &AddTarget(NET_QUERY_SERVER, address) : nullptr;
+}
+
+void NET_SearchAccept(NetAddress* address, NetPacket* packet, NetQueryCallback callback,
+                      void* user_data) {
+    SearchTarget* target = NET_SearchTargetFor(address, false);
+    if (target != nullptr && target->kind == NET_QUERY_MASTER) {
+        AcceptMasterList(*target, packet);
+        return;
+    }
+    unsigned type;
+    if (!NET_PacketGetU16(packet, &type) || type != NET_PACKET_TYPE_QUERY_RESPONSE) {
+        return;
+    }
+    ServerInfo info;
+    if (!NET_ParseServerInfo(packet, &info)) {
+        return;
+    }
+    if (target == nullptr) {
+        SearchTarget* broadcast = NET_SearchTargetFor(nullptr, false);
+        if (broadcast == nullptr || broadcast->state != NET_QUERY_QUERIED) {
+            return;
+        }
+        const std::uint32_t query_time = broadcast->query_time;
+        target = &AddTarget(NET_QUERY_SERVER, address);
+        target->state = NET_QUERY_QUERIED;
+        target->query_time = query_time;
+    }
+    if (target->state == NET_QUERY_ANSWERED) {
+        return;
+    }
+    target->state = NET_QUERY_ANSWERED;
+    target->info = std::move(info);
+    target->ping = NET_SearchClock() - target->query_time;
+    callback(address, &target->info, target->ping, user_data);
+}
+
+bool NET_ParseServerInfo(NetPacket* packet, ServerInfo* info) {
+    const char* leading = NET_PacketGetPrintableText(packet);
+    unsigned fields[5];
+    if (leading == nullptr) {
+        return false;
+    }
+    for (unsigned& field : fields) {
+        if (!NET_PacketGetU8(packet, &field)) {
+            return false;
+        }
+    }
+    info->leading_text = leading;
+    info->server_state = static_cast<int>(fields[0]);
+    info->num_players = static_cast<int>(fields[1]);
+    info->max_players = static_cast<int>(fields[2]);
+    info->gamemode = static_cast<int>(fields[3]);
+    info->gamemission = static_cast<int>(fields[4]);
+    const char* description = NET_PacketGetPrintableText(packet);
+    info->description = description != nullptr ? description : "";
+
+    info->protocol = NET_PROTOCOL_UNKNOWN;
+    unsigned count;
+    if (NET_PacketGetU8(packet, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            const char* name = NET_PacketGetText(packet);
+            if (name == nullptr) {
+                info->protocol = NET_PROTOCOL_UNKNOWN;
+                break;
+            }
+            for (const ProtocolName& known : PROTOCOLS) {
+                if (std::strcmp(name, known.name) == 0) {
+                    info->protocol = known.code;
+                }
+            }
+        }
+    }
+    return description != nullptr;
+}
+
+void NET_SearchSendProbe(NetAddress* address) {
+    SendTypeOnly(address, NET_PACKET_TYPE_QUERY, 10);
+}
+
+const std::vector<SearchTarget>& NET_SearchTargets() {
+    return g_targets;
+}

@@ -1,0 +1,219 @@
+#include "net/net_sdl.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <SDL_net.h>
+
+#include "common/i_system.h"
+#include "common/m_argv.h"
+
+constexpr NetModule net_sdl_module = {
+    .init_client = NET_SDL_InitClient,
+    .init_server = NET_SDL_InitServer,
+    .send_packet = NET_SDL_SendPacket,
+    .recv_packet = NET_SDL_RecvPacket,
+    .addr_to_string = NET_SDL_DescribeAddress,
+    .free_address = NET_SDL_FreeAddress,
+    .resolve_address = NET_SDL_LookupHost,
+};
+
+namespace {
+
+constexpr int RECV_BUFFER_SIZE = 1500;
+constexpr std::size_t FIRST_TABLE_SIZE = 16;
+
+// The IPv4 address lives in the same block as the address that points at it.
+struct SdlAddress : NetAddress {
+    IPaddress ip;
+};
+
+bool g_initialised;
+int g_udp_port = NET_DEFAULT_PORT;
+UDPsocket g_socket;
+std::vector<std::uint8_t> g_recv_buffer;
+// One entry per (host, port); null is an empty slot.
+std::vector<SdlAddress*> g_addresses;
+
+const IPaddress& IpOf(NetAddress* address) {
+    return *static_cast<const IPaddress*>(address->handle);
+}
+
+// Decimal digits from the start of the text, modulo 65536; stops at anything else.
+int PortFromText(const char* text) {
+    unsigned port = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        port = (port * 10 + static_cast<unsigned>(*text - '0')) % 65536;
+    }
+    return static_cast<int>(port);
+}
+
+bool OpenSocket(int port) {
+    if (g_initialised) {
+        return true;
+    }
+    const int arg = M_FindArgWithValues("-port", 1);
+    if (arg > 0) {
+        g_udp_port = PortFromText(M_Arg(arg + 1));
+    }
+    SDLNet_Init();
+    g_socket = SDLNet_UDP_Open(static_cast<Uint16>(port < 0 ? g_udp_port : port));
+    if (g_socket == nullptr) {
+        return false;
+    }
+    g_recv_buffer.assign(RECV_BUFFER_SIZE, 0);
+    g_initialised = true;
+    return true;
+}
+
+// SDL2_net leaves no text of its own for a failed send; the system's reason is then the best.
+const char* SendErrorText(int saved_errno) {
+    const char* text = SDLNet_GetError();
+    if (text != nullptr && *text != '\0') {
+        return text;
+    }
+    return saved_errno != 0 ? std::strerror(saved_errno) : "unknown error";
+}
+
+} // namespace
+
+bool NET_SDL_InitClient() {
+    if (!OpenSocket(0)) {
+        I_Error("NET_SDL_InitClient: Unable to open a socket!");
+    }
+    return true;
+}
+
+bool NET_SDL_InitServer() {
+    if (!OpenSocket(-1)) {
+        I_Error("NET_SDL_InitServer: Unable to bind to port %i", g_udp_port);
+    }
+    return true;
+}
+
+void NET_SDL_SendPacket(NetAddress* address, NetPacket* packet) {
+    UDPpacket datagram{};
+    datagram.channel = -1;
+    datagram.data = packet->data;
+    datagram.len = static_cast<int>(packet->len);
+    datagram.maxlen = static_cast<int>(packet->alloced);
+    if (address == &net_broadcast_addr) {
+        datagram.address.host = INADDR_BROADCAST;
+        SDLNet_Write16(static_cast<Uint16>(g_udp_port), &datagram.address.port);
+    } else {
+        datagram.address = IpOf(address);
+    }
+    SDL_ClearError();
+    errno = 0;
+    if (SDLNet_UDP_Send(g_socket, -1, &datagram) == 0) {
+        // A failed send must not end the program and lose unsaved settings; the target stays
+        // queried, so the usual repeat and give-up rules end the search.
+        std::fprintf(stderr, "NET_SDL_SendPacket: Error transmitting packet: %s\n",
+                     SendErrorText(errno));
+    }
+}
+
+bool NET_SDL_RecvPacket(NetAddress** address, NetPacket** packet) {
+    UDPpacket datagram{};
+    datagram.channel = -1;
+    datagram.data = g_recv_buffer.data();
+    datagram.maxlen = RECV_BUFFER_SIZE;
+    const int result = SDLNet_UDP_Recv(g_socket, &datagram);
+    if (result < 0) {
+        std::fprintf(stderr, "NET_SDL_RecvPacket: Error receiving packet: %s\n", SDLNet_GetError());
+        return false;
+    }
+    if (result == 0) {
+        return false;
+    }
+    const auto length = static_cast<std::size_t>(datagram.len);
+    NetPacket* received = NET_PacketCreate(length);
+    std::memcpy(received->data, datagram.data, length);
+    received->len = length;
+    *packet = received;
+    *address = NET_SDL_InternAddress(datagram.address.host, datagram.address.port);
+    return true;
+}
+
+void NET_SDL_DescribeAddress(NetAddress* address, char* buffer, std::size_t size) {
+    const IPaddress& ip = IpOf(address);
+    const auto* host = reinterpret_cast<const std::uint8_t*>(&ip.host);
+    int written = std::snprintf(buffer, size, "%i.%i.%i.%i", host[0], host[1], host[2], host[3]);
+    const int port = SDLNet_Read16(&ip.port);
+    if (port != NET_DEFAULT_PORT && written >= 0 && static_cast<std::size_t>(written) < size) {
+        std::snprintf(buffer + written, size - static_cast<std::size_t>(written), ":%i", port);
+    }
+}
+
+void NET_SDL_FreeAddress(NetAddress* address) {
+    for (SdlAddress*& slot : g_addresses) {
+        if (slot == address) {
+            delete slot;
+            slot = nullptr;
+            return;
+        }
+    }
+    I_Error("NET_SDL_FreeAddress: Attempted to remove an unused address!");
+}
+
+NetAddress* NET_SDL_LookupHost(const char* text) {
+    std::string host = text;
+    int port = g_udp_port;
+    const std::size_t colon = host.find(':');
+    if (colon != std::string::npos) {
+        port = PortFromText(host.c_str() + colon + 1);
+        host.resize(colon);
+    }
+    IPaddress ip;
+    // A failed lookup leaves the broadcast address behind; a text from the network must never
+    // make us broadcast either.
+    if (SDLNet_ResolveHost(&ip, host.c_str(), static_cast<Uint16>(port)) != 0 ||
+        ip.host == INADDR_BROADCAST) {
+        return nullptr;
+    }
+    return NET_SDL_InternAddress(ip.host, ip.port);
+}
+
+NetAddress* NET_SDL_InternAddress(std::uint32_t host, std::uint16_t port) {
+    if (g_addresses.empty()) {
+        g_addresses.assign(FIRST_TABLE_SIZE, nullptr);
+    }
+    SdlAddress** empty = nullptr;
+    for (SdlAddress*& slot : g_addresses) {
+        if (slot == nullptr) {
+            if (empty == nullptr) {
+                empty = &slot;
+            }
+        } else if (slot->ip.host == host && slot->ip.port == port) {
+            return slot;
+        }
+    }
+    if (empty == nullptr) {
+        const std::size_t used = g_addresses.size();
+        g_addresses.resize(used * 2, nullptr);
+        empty = &g_addresses[used];
+    }
+    auto* address = new SdlAddress;
+    address->module = &net_sdl_module;
+    address->references = 0;
+    address->ip.host = host;
+    address->ip.port = port;
+    address->handle = &address->ip;
+    *empty = address;
+    return address;
+}
+
+std::size_t NET_SDL_AddressTableCapacity() {
+    return g_addresses.size();
+}
+
+int NET_SDL_LocalPort() {
+    if (g_socket == nullptr) {
+        return 0;
+    }
+    const IPaddress* local = SDLNet_UDP_GetPeerAddress(g_socket, -1);
+    return local != nullptr ? SDLNet_Read16(&local->port) : 0;
+}

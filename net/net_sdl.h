@@ -1,0 +1,35 @@
+// The UDP/IPv4 transport over SDL2_net: one socket, one table of peer addresses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "net/net_io.h"
+
+// The default UDP port of the game, the master server and the broadcast search.
+inline constexpr int NET_DEFAULT_PORT = 2342;
+
+extern const NetModule net_sdl_module;
+
+// Open the socket once: the client on any free port, the server on the UDP port ("-port" or
+// 2342). A socket that cannot be opened is fatal.
+bool NET_SDL_InitClient();
+bool NET_SDL_InitServer();
+// A datagram that cannot go out is reported on standard error; nothing else happens.
+void NET_SDL_SendPacket(NetAddress* address, NetPacket* packet);
+// Never waits. A receive error is reported on standard error and counts as nothing received.
+bool NET_SDL_RecvPacket(NetAddress** address, NetPacket** packet);
+// "a.b.c.d", followed by ":port" unless the port is 2342.
+void NET_SDL_DescribeAddress(NetAddress* address, char* buffer, std::size_t size);
+// The address must be in the table.
+void NET_SDL_FreeAddress(NetAddress* address);
+// "host" or "host:port" (port taken modulo 65536). None when the host does not resolve, or
+// resolves to the limited broadcast address.
+NetAddress* NET_SDL_LookupHost(const char* text);
+
+// The one address of (host, port), both in network byte order; new ones hold no references.
+NetAddress* NET_SDL_InternAddress(std::uint32_t host, std::uint16_t port);
+
+// For tests: the address table's capacity (0 before first use) and the socket's local port.
+std::size_t NET_SDL_AddressTableCapacity();
+int NET_SDL_LocalPort();

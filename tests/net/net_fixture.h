@@ -1,0 +1,162 @@
+// Real UDP peers on loopback, a search clock the test moves, and the rerun of a test inside a
+// private network namespace.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/net_query.h"
+#include "net/net_sdl.h"
+#include "tests/support/net_namespace.h"
+
+namespace ost_test {
+
+// Starts the current test again inside a private network namespace and takes its result.
+inline void RerunInNetNamespace(const NetNamespaceOptions& options = {}) {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter =
+        std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    const int status = RunInNetNamespace({"/proc/self/exe", filter}, options);
+    if (status == NET_NAMESPACE_UNAVAILABLE) {
+        GTEST_SKIP() << "no private network namespace can be made here";
+    }
+    EXPECT_EQ(status, 0) << "the test failed inside its network namespace (output above)";
+}
+
+// The test body below runs only inside its own network namespace.
+#define OST_IN_NET_NAMESPACE(...)                                                                  \
+    if (!ost_test::InNetNamespace()) {                                                             \
+        ost_test::RerunInNetNamespace(__VA_ARGS__);                                                \
+        return;                                                                                    \
+    }
+
+// A plain UDP socket on 127.0.0.1 (or the address given), for sending to and reading from the
+// program's socket.
+class Peer {
+  public:
+    explicit Peer(std::uint16_t port = 0, in_addr_t host = htonl(INADDR_LOOPBACK)) {
+        fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = host;
+        address.sin_port = htons(port);
+        bound_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        socklen_t size = sizeof address;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+    }
+    ~Peer() { close(fd_); }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    bool bound() const { return bound_; }
+    int port() const { return port_; }
+    void SendTo(int port, const std::string& bytes) const {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(static_cast<std::uint16_t>(port));
+        sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+    // Every datagram waiting now, after waiting up to wait_ms for the first.
+    std::vector<std::string> Received(int wait_ms = 0) const {
+        std::vector<std::string> got;
+        pollfd waiting{fd_, POLLIN, 0};
+        while (poll(&waiting, 1, got.empty() ? wait_ms : 0) > 0) {
+            char buffer[2048];
+            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+            if (n < 0) {
+                break;
+            }
+            got.emplace_back(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+    bool bound_ = false;
+};
+
+// A search driven step by step with a clock the test sets.
+class SearchTest : public testing::Test {
+  protected:
+    struct Reply {
+        std::string address;
+        ServerInfo info;
+        unsigned ping;
+    };
+
+    void SetUp() override {
+        now_ = 0;
+        NET_SetTickSource(Ticks);
+    }
+    void TearDown() override { NET_SetTickSource(nullptr); }
+
+    static std::uint32_t Ticks() { return now_; }
+    static void Record(NetAddress* address, const ServerInfo* info, unsigned ping, void* data) {
+        static_cast<std::vector<Reply>*>(data)->push_back(
+            {NET_AddressDescribe(address), *info, ping});
+    }
+
+    bool Step() { return NET_MasterQuery(Record, &replies_); }
+
+    // Steps once a real millisecond with the clock held, until done() or real_ms pass.
+    template <typename Done>
+    bool StepUntil(Done done, int real_ms = 5000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(real_ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Moves the clock to `until` one millisecond at a time, stepping at each; false as soon as
+    // the search reports itself finished (the clock then stays there).
+    bool RunClockTo(std::uint32_t until) {
+        while (now_ < until) {
+            ++now_;
+            if (!Step()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static inline std::uint32_t now_;
+    std::vector<Reply> replies_;
+};
+
+// The target whose address prints as this text, or null.
+inline const SearchTarget* TargetAt(const std::string& text) {
+    for (const SearchTarget& target : NET_SearchTargets()) {
+        if (target.address != nullptr && text == NET_AddressDescribe(target.address)) {
+            return &target;
+        }
+    }
+    return nullptr;
+}
+
+inline std::string Loopback(int port) {
+    return "127.0.0.1:" + std::to_string(port);
+}
+
+} // namespace ost_test

@@ -1,0 +1,211 @@
+#include "net/net_sdl.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/m_argv.h"
+#include "tests/net/net_fixture.h"
+#include "tests/support/death_test.h"
+
+namespace {
+
+using ost_test::Peer;
+using ost_test::StderrIs;
+
+std::uint32_t Host(int a, int b, int c, int d) {
+    return htonl(static_cast<std::uint32_t>(a << 24 | b << 16 | c << 8 | d));
+}
+
+std::uint16_t Port(int port) {
+    return htons(static_cast<std::uint16_t>(port));
+}
+
+// A client context over the UDP module, as the search makes it.
+class UdpModule : public testing::Test {
+  protected:
+    void SetUp() override {
+        M_SetArgs(std::vector<std::string>{"prog"});
+        ASSERT_TRUE(NET_SDL_InitClient());
+        context_ = NET_ContextCreate();
+        NET_AddModule(context_, &net_sdl_module);
+    }
+
+    // Waits up to a second for a datagram.
+    bool Poll(NetAddress** address, NetPacket** packet) {
+        for (int i = 0; i < 1000; ++i) {
+            if (NET_ContextPoll(context_, address, packet)) {
+                return true;
+            }
+            usleep(1000);
+        }
+        return false;
+    }
+
+    NetContext* context_ = nullptr;
+};
+
+TEST_F(UdpModule, OneSenderIsOneAddressUntilItsLastReferenceGoes) {
+    Peer peer;
+    ASSERT_TRUE(peer.bound());
+    peer.SendTo(NET_SDL_LocalPort(), std::string("\x00\x0e", 2));
+    peer.SendTo(NET_SDL_LocalPort(), "second");
+
+    NetAddress* first;
+    NetAddress* second;
+    NetPacket* packets[2];
+    ASSERT_TRUE(Poll(&first, &packets[0]));
+    ASSERT_TRUE(Poll(&second, &packets[1]));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->references, 2);
+    EXPECT_EQ(first->module, &net_sdl_module);
+    EXPECT_EQ(NET_AddressDescribe(first), ost_test::Loopback(peer.port()));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(packets[0]->data), packets[0]->len),
+              std::string("\x00\x0e", 2));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(packets[1]->data), packets[1]->len), "second");
+    for (NetPacket* packet : packets) {
+        NET_PacketDestroy(packet);
+    }
+
+    NET_AddressDrop(first);
+    EXPECT_EQ(NET_SDL_InternAddress(Host(127, 0, 0, 1), Port(peer.port())), first);
+    NET_AddressDrop(second);
+    // Freed: the same sender now gets a fresh address with no references.
+    NetAddress* again = NET_SDL_InternAddress(Host(127, 0, 0, 1), Port(peer.port()));
+    EXPECT_EQ(again->references, 0);
+    NET_AddressHold(again);
+    NET_AddressDrop(again);
+}
+
+TEST_F(UdpModule, SeventeenthSenderGrowsTheTableAndAFreedSlotIsReused) {
+    std::vector<std::unique_ptr<Peer>> peers;
+    std::vector<NetAddress*> held;
+    for (int i = 0; i < 16; ++i) {
+        peers.push_back(std::make_unique<Peer>());
+        peers.back()->SendTo(NET_SDL_LocalPort(), "x");
+        NetAddress* address;
+        NetPacket* packet;
+        ASSERT_TRUE(Poll(&address, &packet));
+        NET_PacketDestroy(packet);
+        held.push_back(address);
+    }
+    EXPECT_EQ(NET_SDL_AddressTableCapacity(), 16u);
+
+    // One sender gone: a new one takes its slot.
+    NET_AddressDrop(held[3]);
+    held.erase(held.begin() + 3);
+    NetAddress* reusing = NET_SDL_InternAddress(Host(10, 0, 0, 1), Port(1));
+    NET_AddressHold(reusing);
+    held.push_back(reusing);
+    EXPECT_EQ(NET_SDL_AddressTableCapacity(), 16u);
+
+    peers.push_back(std::make_unique<Peer>());
+    peers.back()->SendTo(NET_SDL_LocalPort(), "x");
+    NetAddress* seventeenth;
+    NetPacket* packet;
+    ASSERT_TRUE(Poll(&seventeenth, &packet));
+    NET_PacketDestroy(packet);
+    held.push_back(seventeenth);
+    EXPECT_EQ(NET_SDL_AddressTableCapacity(), 32u);
+    EXPECT_EQ(NET_AddressDescribe(seventeenth), ost_test::Loopback(peers.back()->port()));
+    for (std::size_t i = 0; i + 1 < held.size(); ++i) {
+        EXPECT_NE(held[i], seventeenth);
+    }
+    for (NetAddress* address : held) {
+        NET_AddressDrop(address);
+    }
+}
+
+struct DescribeCase {
+    int bytes[4];
+    int port;
+    const char* expected;
+};
+
+TEST(AddressDescribe, LeavesOutTheDefaultPortOnly) {
+    const DescribeCase cases[] = {
+        {{127, 0, 0, 1}, 2342, "127.0.0.1"},
+        {{10, 1, 2, 3}, 5000, "10.1.2.3:5000"},
+        {{192, 168, 255, 254}, 2343, "192.168.255.254:2343"},
+        {{1, 2, 3, 4}, 0, "1.2.3.4:0"},
+    };
+    for (const DescribeCase& c : cases) {
+        NetAddress* address = NET_SDL_InternAddress(
+            Host(c.bytes[0], c.bytes[1], c.bytes[2], c.bytes[3]), Port(c.port));
+        NET_AddressHold(address);
+        EXPECT_STREQ(NET_AddressDescribe(address), c.expected);
+        NET_AddressDrop(address);
+    }
+}
+
+struct LookupCase {
+    const char* text;
+    const char* expected; // described; null: no address
+};
+
+TEST_F(UdpModule, LookupTakesThePortAfterTheColonModulo65536) {
+    const LookupCase cases[] = {
+        {"127.0.0.1:5000", "127.0.0.1:5000"},
+        {"127.0.0.1", "127.0.0.1"},
+        {"10.0.0.7:70000", "10.0.0.7:4464"},
+        {"10.0.0.7:2342", "10.0.0.7"},
+        {"10.0.0.7:12x", "10.0.0.7:12"},
+        // A failed lookup and the limited broadcast address must never become a broadcast.
+        {"255.255.255.255", nullptr},
+        {"255.255.255.255:2342", nullptr},
+        {"", nullptr},
+    };
+    for (const LookupCase& c : cases) {
+        NetAddress* address = NET_ContextLookup(context_, c.text);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(address, nullptr) << c.text;
+            continue;
+        }
+        ASSERT_NE(address, nullptr) << c.text;
+        EXPECT_EQ(address->references, 1);
+        EXPECT_STREQ(NET_AddressDescribe(address), c.expected);
+        NET_AddressDrop(address);
+    }
+}
+
+// "-port" is read when the socket opens, so this runs in a fresh process.
+TEST(UdpPortOption, ChangesThePortOfALookupWithoutOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            M_SetArgs(std::vector<std::string>{"prog", "-port", "2500"});
+            NET_SDL_InitClient();
+            NetAddress* bare = NET_SDL_LookupHost("127.0.0.1");
+            NetAddress* given = NET_SDL_LookupHost("127.0.0.1:2342");
+            std::fprintf(stderr, "%s|", NET_AddressDescribe(bare));
+            std::fprintf(stderr, "%s", NET_AddressDescribe(given));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), StderrIs("127.0.0.1:2500|127.0.0.1"));
+}
+
+// An address the module never made.
+void DropStrayAddress() {
+    static NetAddress stray = {&net_sdl_module, 1, nullptr};
+    NET_AddressDrop(&stray);
+}
+
+TEST(NetFatalErrors, SeventeenthModuleAndAnUnknownAddressEndTheProgram) {
+    M_SetArgs(std::vector<std::string>{"prog", "-nogui"});
+    EXPECT_EXIT(
+        {
+            NetContext* context = NET_ContextCreate();
+            for (int i = 0; i <= NET_MAX_MODULES; ++i) {
+                NET_AddModule(context, &net_sdl_module);
+            }
+        },
+        testing::ExitedWithCode(255), StderrIs("NET_AddModule: No more modules for context\n\n"));
+    EXPECT_EXIT(DropStrayAddress(), testing::ExitedWithCode(255),
+                StderrIs("NET_SDL_FreeAddress: Attempted to remove an unused address!\n\n"));
+}
+
+} // namespace

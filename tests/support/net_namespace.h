@@ -1,0 +1,47 @@
+// Private network namespaces and stand-in server processes for the network tests and the
+// benchmark. Nothing here sends a packet anywhere but loopback or a namespace it made.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace ost_test {
+
+struct NetNamespaceOptions {
+    // A route that delivers 255.255.255.255 to loopback listeners in the namespace.
+    bool broadcast_route = true;
+};
+
+// True in a process started by RunInNetNamespace.
+bool InNetNamespace();
+
+// Runs argv (argv[0] a path) in a child inside new network and mount namespaces: loopback up,
+// the broadcast route unless left out, and a private /etc/hosts mapping the master server's
+// name to 127.0.0.1. Returns the child's exit status, -1 for a signal, or 77 when no namespace
+// could be made (the reason is then on standard error).
+inline constexpr int NET_NAMESPACE_UNAVAILABLE = 77;
+int RunInNetNamespace(const std::vector<std::string>& argv, const NetNamespaceOptions& options);
+
+// The stand-in game or master server (tools/stand_in_server), running until the object goes.
+class StandInServer {
+  public:
+    // role is "game" or "master"; waits until the program says it is ready.
+    StandInServer(const std::string& role, const std::vector<std::string>& options);
+    ~StandInServer();
+    StandInServer(const StandInServer&) = delete;
+    StandInServer& operator=(const StandInServer&) = delete;
+
+    bool ready() const { return !ports_.empty(); }
+    // The servers' ports, in the order of their sockets.
+    const std::vector<int>& ports() const { return ports_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::vector<int> ports_;
+};
+
+std::string StandInServerPath();
+
+} // namespace ost_test
