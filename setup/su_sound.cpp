@@ -34,14 +34,10 @@ constexpr const char* opl_chips[] = {"OPL2", "OPL3"};
 constexpr const char* soundfont_types[] = {"sf2", "sf3", nullptr};
 constexpr const char* timidity_types[] = {"cfg", nullptr};
 
-// What one open window edits; freed when it closes.
-struct SoundWindowState {
+// The chip list's selection, which lives as long as the window.
+struct SoundWindowState : TsWindowContext {
     int opl_chip = 0;
 };
-
-void FreeWindowState(TsWidget*, void* state) {
-    delete static_cast<SoundWindowState*>(state);
-}
 
 void FillMidiDevices() {
     MidiDeviceList& list = midi_devices;
@@ -162,8 +158,7 @@ void SU_SoundWindow(TsWidget*, void*) {
     TS_ConnectSignal(music_packs, "pressed", SU_OpenMusicPackDir, nullptr);
     TS_PlaceAction(window, TS_ACTION_CENTRE, music_packs);
 
-    auto* state = new SoundWindowState();
-    TS_ConnectSignal(window, "closed", FreeWindowState, state);
+    auto* state = TS_MakeWindowContext<SoundWindowState>(window);
 
     FillMidiDevices();
     TsWidget* midi =
@@ -172,7 +167,7 @@ void SU_SoundWindow(TsWidget*, void*) {
 
     state->opl_chip = s.snd_dmxoption.find("-opl3") != std::string::npos ? 1 : 0;
     TsWidget* opl = TS_CreateDropDown(&state->opl_chip, opl_chips, 2);
-    TS_ConnectSignal(opl, "changed", SU_OplChipChanged, &state->opl_chip);
+    TS_ConnectSignal(opl, "changed", SU_OplChipChanged, nullptr);
 
     TsWidget* soundfont = TS_CreateFileSelector(
         &s.fsynth_sf_path, 34, "Select FluidSynth soundfont file", soundfont_types);
@@ -212,8 +207,9 @@ void SU_MidiDeviceChanged(TsWidget*, void*) {
     su_sound.winmm_midi_device = midi_devices.names[midi_devices.selection];
 }
 
-void SU_OplChipChanged(TsWidget*, void* chip) {
-    su_sound.snd_dmxoption = *static_cast<const int*>(chip) == 1 ? "-opl3" : "";
+void SU_OplChipChanged(TsWidget* list, void*) {
+    const auto* state = TS_GetWindowContext<SoundWindowState>(TS_WindowOf(list));
+    su_sound.snd_dmxoption = state != nullptr && state->opl_chip == 1 ? "-opl3" : "";
 }
 
 void SU_OpenMusicPackDir(TsWidget*, void*) {

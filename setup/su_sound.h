@@ -60,8 +60,8 @@ void SU_BindSoundSettings();
 void SU_SoundWindow(TsWidget* widget, void* user_data);
 // "changed" of the MIDI device list: winmm_midi_device becomes the chosen device's name.
 void SU_MidiDeviceChanged(TsWidget* widget, void* user_data);
-// "changed" of the chip list, whose selection (0 OPL2, 1 OPL3) is the user data: snd_dmxoption
-// becomes "-opl3" or empty, dropping any other options it held.
-void SU_OplChipChanged(TsWidget* widget, void* chip);
+// "changed" of the chip list in a sound window: snd_dmxoption becomes "-opl3" for OPL3 or empty
+// for OPL2, dropping any other options it held.
+void SU_OplChipChanged(TsWidget* list, void* user_data);
 // The "Music Packs" action: opens music_pack_path, with an "Error" box when that fails.
 void SU_OpenMusicPackDir(TsWidget* widget, void* user_data);
