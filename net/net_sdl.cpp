@@ -1,8 +1,10 @@
 #include "net/net_sdl.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,8 +37,8 @@ bool g_initialised;
 int g_udp_port = NET_DEFAULT_PORT;
 UDPsocket g_socket;
 std::vector<std::uint8_t> g_recv_buffer;
-// One entry per (host, port); null is an empty slot.
-std::vector<SdlAddress*> g_addresses;
+// One entry per (host, port); null is an empty slot. Addresses still held at exit go with it.
+std::vector<std::unique_ptr<SdlAddress>> g_addresses;
 
 const IPaddress& IpOf(NetAddress* address) {
     return *static_cast<const IPaddress*>(address->handle);
@@ -149,10 +151,9 @@ void NET_SDL_DescribeAddress(NetAddress* address, char* buffer, std::size_t size
 }
 
 void NET_SDL_FreeAddress(NetAddress* address) {
-    for (SdlAddress*& slot : g_addresses) {
-        if (slot == address) {
-            delete slot;
-            slot = nullptr;
+    for (std::unique_ptr<SdlAddress>& slot : g_addresses) {
+        if (slot.get() == address) {
+            slot.reset();
             return;
         }
     }
@@ -179,31 +180,28 @@ NetAddress* NET_SDL_LookupHost(const char* text) {
 
 NetAddress* NET_SDL_InternAddress(std::uint32_t host, std::uint16_t port) {
     if (g_addresses.empty()) {
-        g_addresses.assign(FIRST_TABLE_SIZE, nullptr);
+        g_addresses.resize(FIRST_TABLE_SIZE);
     }
-    SdlAddress** empty = nullptr;
-    for (SdlAddress*& slot : g_addresses) {
+    std::size_t empty = g_addresses.size();
+    for (std::size_t i = 0; i < g_addresses.size(); ++i) {
+        SdlAddress* slot = g_addresses[i].get();
         if (slot == nullptr) {
-            if (empty == nullptr) {
-                empty = &slot;
-            }
+            empty = std::min(empty, i);
         } else if (slot->ip.host == host && slot->ip.port == port) {
             return slot;
         }
     }
-    if (empty == nullptr) {
-        const std::size_t used = g_addresses.size();
-        g_addresses.resize(used * 2, nullptr);
-        empty = &g_addresses[used];
+    if (empty == g_addresses.size()) {
+        g_addresses.resize(empty * 2);
     }
-    auto* address = new SdlAddress;
+    auto address = std::make_unique<SdlAddress>();
     address->module = &net_sdl_module;
     address->references = 0;
     address->ip.host = host;
     address->ip.port = port;
     address->handle = &address->ip;
-    *empty = address;
-    return address;
+    g_addresses[empty] = std::move(address);
+    return g_addresses[empty].get();
 }
 
 std::size_t NET_SDL_AddressTableCapacity() {

@@ -104,6 +104,8 @@ class SearchTest : public testing::Test {
     void SetUp() override {
         now_ = 0;
         NET_SetTickSource(Ticks);
+        // The first reading fixes the clock's zero: the test's own.
+        NET_SearchClock();
     }
     void TearDown() override { NET_SetTickSource(nullptr); }
 
@@ -115,14 +117,16 @@ class SearchTest : public testing::Test {
 
     bool Step() { return NET_MasterQuery(Record, &replies_); }
 
-    // Steps once a real millisecond with the clock held, until done() or real_ms pass.
+    // Steps once a real millisecond, moving the clock by `advance` each time, until done() or
+    // real_ms pass.
     template <typename Done>
-    bool StepUntil(Done done, int real_ms = 5000) {
+    bool StepUntil(Done done, std::uint32_t advance = 0, int real_ms = 5000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(real_ms);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) {
                 return false;
             }
+            now_ += advance;
             Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -139,6 +143,25 @@ class SearchTest : public testing::Test {
             }
         }
         return true;
+    }
+
+    // Runs the clock on from now until the search ends (at most until `limit`), noting each
+    // time the target at `index` is queried.
+    std::vector<std::uint32_t> QueriesUntilTheEnd(std::size_t index, std::uint32_t limit = 20000) {
+        std::vector<std::uint32_t> times;
+        unsigned attempts = NET_SearchTargets().at(index).attempts;
+        while (now_ < limit) {
+            ++now_;
+            const bool going_on = Step();
+            if (NET_SearchTargets().at(index).attempts != attempts) {
+                attempts = NET_SearchTargets().at(index).attempts;
+                times.push_back(now_);
+            }
+            if (!going_on) {
+                break;
+            }
+        }
+        return times;
     }
 
     static inline std::uint32_t now_;
