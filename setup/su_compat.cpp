@@ -5,7 +5,7 @@
 
 SuCompatSettings su_compat;
 
-void SU_BindCompatibilitySettings() {
+void SU_BindCompatibilitySettings(int) {
     CFG_BindVariable("vanilla_savegame_limit", &su_compat.vanilla_savegame_limit);
     CFG_BindVariable("vanilla_demo_limit", &su_compat.vanilla_demo_limit);
 }

@@ -9,7 +9,7 @@ struct SuCompatSettings {
 };
 extern SuCompatSettings su_compat;
 
-void SU_BindCompatibilitySettings();
+void SU_BindCompatibilitySettings(int mission);
 
 // "Compatibility" on the main menu.
 void SU_CompatibilityWindow(TsWidget* widget, void* user_data);

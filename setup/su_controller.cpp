@@ -13,7 +13,7 @@
 
 SuControllerSettings su_controller;
 
-void SU_RegisterControllerSettings() {
+void SU_RegisterControllerSettings(int) {
     SuControllerSettings& c = su_controller;
     CFG_BindVariable("use_joystick", &c.use_joystick);
     CFG_BindVariable("use_gamepad", &c.use_gamepad);

@@ -35,7 +35,7 @@ struct SuControllerSettings {
 };
 extern SuControllerSettings su_controller;
 
-void SU_RegisterControllerSettings();
+void SU_RegisterControllerSettings(int mission);
 
 // Axis codes (joystick_*_axis): negative for none, the axis number, or one of these forms.
 inline constexpr int SU_AXIS_BUTTONS = 0x10000; // bits 0-7 left/up button, 8-15 right/down

@@ -7,7 +7,7 @@
 #include "common/m_misc.h"
 #include "config/config.h"
 #include "gamedata/gd_mission.h"
-#include "setup/su_game.h"
+#include "setup/su_current.h"
 #include "textscreen/textscreen.h"
 
 SuDisplaySettings su_display;
@@ -107,8 +107,7 @@ void CloseAdvancedOver(TsWidget* window, void*) {
 
 } // namespace
 
-void SU_BindDisplaySettings() {
-    const int mission = SU_GameMission();
+void SU_BindDisplaySettings(int mission) {
     SuDisplaySettings& d = su_display;
     CFG_BindVariable("video_display", &d.video_display);
     CFG_BindVariable("aspect_ratio_correct", &d.aspect_ratio_correct);

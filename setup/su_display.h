@@ -30,8 +30,8 @@ struct SuDisplaySettings {
 };
 extern SuDisplaySettings su_display;
 
-// Binds the settings the current game uses.
-void SU_BindDisplaySettings();
+// Binds the settings that the mission's game uses.
+void SU_BindDisplaySettings(int mission);
 
 // Puts video_driver into SDL_VIDEODRIVER unless the environment named a driver at the first call.
 void SU_ApplyVideoDriver();

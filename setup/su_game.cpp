@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "common/i_system.h"
 #include "common/m_argv.h"
@@ -13,7 +14,9 @@
 #include "setup/su_compat.h"
 #include "setup/su_controller.h"
 #include "setup/su_display.h"
+#include "setup/su_gamepad.h"
 #include "setup/su_keyboard.h"
+#include "setup/su_keyboard_windows.h"
 #include "setup/su_mouse.h"
 #include "setup/su_netplayer.h"
 #include "setup/su_sound.h"
@@ -32,15 +35,6 @@ SuGameSettings su_game_settings;
 
 namespace {
 
-struct CurrentGame {
-    int mission = MISSION_DOOM;
-    const char* name = "Doom";
-    std::string executable;
-    std::vector<const IwadInfo*> iwads;
-};
-
-CurrentGame current;
-
 // What the "Select game" window runs once a game is picked.
 struct ChoiceState : TsWindowContext {
     SuContinuation continuation = nullptr;
@@ -48,11 +42,8 @@ struct ChoiceState : TsWindowContext {
 
 // The game with the IWADs found for it.
 void UseGameWith(const SuGameEntry* entry, std::vector<const IwadInfo*> iwads) {
-    current.iwads = std::move(iwads);
-    current.mission = entry->mission;
     // Linux game executables carry no extension.
-    current.executable = entry->program_stem;
-    current.name = entry->title;
+    SU_SetCurrentGame(entry->mission, entry->title, entry->program_stem, std::move(iwads));
     CFG_SetFileNames(entry->vanilla_file, entry->extended_file);
 }
 
@@ -92,6 +83,67 @@ void AskForGame(SuContinuation continuation) {
     TS_MakeWindowContext<ChoiceState>(window)->continuation = continuation;
 }
 
+void BindControls(int mission) {
+    CFG_RegisterCoreControls();
+    CFG_RegisterWeaponControls();
+    CFG_RegisterAutomapControls();
+    CFG_RegisterMenuControls();
+    if (mission == MISSION_HERETIC || mission == MISSION_HEXEN) {
+        CFG_RegisterFlightInventoryControls();
+    }
+    if (mission == MISSION_HEXEN) {
+        CFG_RegisterHexenControls();
+    }
+    if (mission == MISSION_STRIFE) {
+        CFG_RegisterStrifeControls();
+    }
+}
+
+void BindGameSpecificSettings(int mission) {
+    SuGameSettings& g = su_game_settings;
+    if (mission == MISSION_DOOM) {
+        CFG_BindVariable("detaillevel", &g.detaillevel);
+        CFG_BindVariable("show_messages", &g.show_messages);
+    }
+    if (mission == MISSION_HEXEN) {
+        CFG_BindVariable("savedir", &g.savedir);
+        CFG_BindVariable("messageson", &g.show_messages);
+        g.savedir = CFG_MakeSaveDir("hexen.wad");
+        if (g.savedir.empty()) {
+            g.savedir = "hexndata/";
+        }
+    }
+    if (mission == MISSION_STRIFE) {
+        g.screensize = 10;
+        CFG_BindVariable("back_flat", &g.back_flat);
+        CFG_BindVariable("nickname", &g.nickname);
+        CFG_BindVariable("screensize", &g.screensize);
+        CFG_BindVariable("comport", &g.comport);
+    } else {
+        CFG_BindVariable("screenblocks", &g.screensize);
+    }
+}
+
+// A group of settings: its binder, given the game it binds for, and the window that edits it.
+struct SettingsGroup {
+    void (*bind)(int mission);
+    // A main-menu button action; null for a group without a window of its own.
+    TsSignalHandler window;
+};
+
+// In the order the configuration files are written in.
+constexpr SettingsGroup settings_groups[] = {
+    {BindControls, nullptr},
+    {SU_BindCompatibilitySettings, SU_CompatibilityWindow},
+    {SU_BindDisplaySettings, SU_DisplayWindow},
+    {SU_RegisterControllerSettings, SU_GamepadWindow},
+    {SU_BindKeyboardSettings, SU_KeyboardWindow},
+    {SU_BindMouseSettings, SU_MouseWindow},
+    {SU_BindSoundSettings, SU_SoundWindow},
+    {BindGameSpecificSettings, nullptr},
+    {SU_RegisterNetPlayerSettings, SU_NetPlayerWindow},
+};
+
 } // namespace
 
 void SU_UseGame(const SuGameEntry* entry) {
@@ -130,69 +182,12 @@ void SU_GameButtonPressed(TsWidget* button, void* entry) {
 }
 
 void SU_RegisterGameSettings() {
-    const int mission = current.mission;
-    const bool raven = mission == MISSION_HERETIC || mission == MISSION_HEXEN;
-
-    CFG_RegisterCoreControls();
-    CFG_RegisterWeaponControls();
-    CFG_RegisterAutomapControls();
-    CFG_RegisterMenuControls();
-    if (raven) {
-        CFG_RegisterFlightInventoryControls();
+    const int mission = SU_GameMission();
+    for (const SettingsGroup& group : settings_groups) {
+        group.bind(mission);
     }
-    if (mission == MISSION_HEXEN) {
-        CFG_RegisterHexenControls();
-    }
-    if (mission == MISSION_STRIFE) {
-        CFG_RegisterStrifeControls();
-    }
-
-    SU_BindCompatibilitySettings();
-    SU_BindDisplaySettings();
-    SU_RegisterControllerSettings();
-    SU_BindKeyboardSettings();
-    SU_BindMouseSettings();
-    SU_BindSoundSettings();
-
-    SuGameSettings& g = su_game_settings;
-    if (mission == MISSION_DOOM) {
-        CFG_BindVariable("detaillevel", &g.detaillevel);
-        CFG_BindVariable("show_messages", &g.show_messages);
-    }
-    if (mission == MISSION_HEXEN) {
-        CFG_BindVariable("savedir", &g.savedir);
-        CFG_BindVariable("messageson", &g.show_messages);
-        g.savedir = CFG_MakeSaveDir("hexen.wad");
-        if (g.savedir.empty()) {
-            g.savedir = "hexndata/";
-        }
-    }
-    if (mission == MISSION_STRIFE) {
-        g.screensize = 10;
-        CFG_BindVariable("back_flat", &g.back_flat);
-        CFG_BindVariable("nickname", &g.nickname);
-        CFG_BindVariable("screensize", &g.screensize);
-        CFG_BindVariable("comport", &g.comport);
-    } else {
-        CFG_BindVariable("screenblocks", &g.screensize);
-    }
-
-    SU_RegisterNetPlayerSettings();
-}
-
-int SU_GameMission() {
-    return current.mission;
-}
-const char* SU_GameName() {
-    return current.name;
-}
-const std::string& SU_GameExecutable() {
-    return current.executable;
-}
-const std::vector<const IwadInfo*>& SU_FoundIwads() {
-    return current.iwads;
 }
 
 void SU_ResetGameForTests() {
-    current = CurrentGame{};
+    SU_ResetCurrentGame();
 }

@@ -2,9 +2,10 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-struct IwadInfo;
+// The current game's accessors, which the settings modules read without this header.
+#include "setup/su_current.h"
+
 struct TsWidget;
 
 struct SuGameEntry {
@@ -32,11 +33,6 @@ void SU_GameButtonPressed(TsWidget* button, void* entry);
 // Binds every setting of the current game, in the order the files expect.
 void SU_RegisterGameSettings();
 
-int SU_GameMission();
-const char* SU_GameName();
-// Empty until a game is chosen.
-const std::string& SU_GameExecutable();
-const std::vector<const IwadInfo*>& SU_FoundIwads();
 // Back to the state before a choice, for tests that choose again.
 void SU_ResetGameForTests();
 

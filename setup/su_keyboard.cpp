@@ -4,6 +4,6 @@
 
 SuKeyboardSettings su_keyboard;
 
-void SU_BindKeyboardSettings() {
+void SU_BindKeyboardSettings(int) {
     CFG_BindVariable("vanilla_keyboard_mapping", &su_keyboard.vanilla_keyboard_mapping);
 }

@@ -6,4 +6,4 @@ struct SuKeyboardSettings {
 };
 extern SuKeyboardSettings su_keyboard;
 
-void SU_BindKeyboardSettings();
+void SU_BindKeyboardSettings(int mission);

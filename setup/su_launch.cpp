@@ -11,7 +11,7 @@
 #include "common/m_misc.h"
 #include "common/platform.h"
 #include "config/config.h"
-#include "setup/su_game.h"
+#include "setup/su_current.h"
 #include "textscreen/textscreen.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 SuMouseSettings su_mouse;
 
-void SU_BindMouseSettings() {
+void SU_BindMouseSettings(int) {
     SuMouseSettings& m = su_mouse;
     CFG_BindVariable("use_mouse", &m.use_mouse);
     CFG_BindVariable("novert", &m.novert);

@@ -13,7 +13,7 @@ struct SuMouseSettings {
 };
 extern SuMouseSettings su_mouse;
 
-void SU_BindMouseSettings();
+void SU_BindMouseSettings(int mission);
 
 // "Configure Mouse" on the main menu.
 void SU_MouseWindow(TsWidget* widget, void* user_data);

@@ -7,7 +7,7 @@
 #include "config/config.h"
 #include "config/controls.h"
 #include "gamedata/gd_mission.h"
-#include "setup/su_game.h"
+#include "setup/su_current.h"
 
 SuNetPlayerSettings su_netplayer;
 
@@ -50,14 +50,13 @@ constexpr MessageKeyDefaults message_key_defaults[] = {
 
 } // namespace
 
-void SU_RegisterNetPlayerSettings() {
+void SU_RegisterNetPlayerSettings(int mission) {
     CFG_BindVariable("player_name", &su_netplayer.player_name);
     for (int i = 0; i < SU_NUM_CHAT_MACROS; ++i) {
         char name[16];
         M_Format(name, sizeof name, "chatmacro%i", i);
         CFG_BindVariable(name, &su_netplayer.chat_macros[i]);
     }
-    const int mission = SU_GameMission();
     for (const MessageKeyDefaults& d : message_key_defaults) {
         if (d.mission != mission) {
             continue;

@@ -9,7 +9,7 @@
 #include "common/platform.h"
 #include "config/config.h"
 #include "gamedata/gd_mission.h"
-#include "setup/su_game.h"
+#include "setup/su_current.h"
 #include "textscreen/textscreen.h"
 
 SuSoundSettings su_sound;
@@ -78,9 +78,8 @@ TsWidget* MusicOption(int device, TsWidget* option) {
 
 } // namespace
 
-void SU_BindSoundSettings() {
+void SU_BindSoundSettings(int mission) {
     SuSoundSettings& s = su_sound;
-    const int mission = SU_GameMission();
     CFG_BindVariable("snd_sfxdevice", &s.snd_sfxdevice);
     CFG_BindVariable("snd_musicdevice", &s.snd_musicdevice);
     CFG_BindVariable("snd_channels", &s.snd_channels);

@@ -53,7 +53,7 @@ struct SuSoundSettings {
 };
 extern SuSoundSettings su_sound;
 
-void SU_BindSoundSettings();
+void SU_BindSoundSettings(int mission);
 
 // "Configure Sound" on the main menu. Opening it refills the MIDI device list and turns an empty
 // or unknown winmm_midi_device into the name of the device it shows.
