@@ -1,6 +1,7 @@
 #include "common/m_argv.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -212,31 +213,37 @@ ResponseSplit M_SplitResponseText(std::string_view text, std::vector<std::string
     }
 }
 
-void M_InsertResponseFile(int position, const char* path) {
+// Reads to the end rather than to a length told in advance: a pipe has none, and a file in
+// /proc tells 0. False when it is a directory or cannot be opened.
+bool ReadResponseFile(const char* path, std::string& contents, bool& complete) {
+    FILE* file = M_OpenFile(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        contents.append(buffer, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    const bool is_directory = failed && errno == EISDIR;
+    std::fclose(file);
+    complete = !failed;
+    return !is_directory;
+}
+
+int M_InsertResponseFile(int position, const char* path) {
     // path may point into the list this replaces.
     const std::string name = path;
-    FILE* file = M_OpenFile(name.c_str(), "rb");
-    if (file == nullptr) {
+    std::string contents;
+    bool complete = false;
+    if (!ReadResponseFile(name.c_str(), contents, complete)) {
         std::fputs("\nNo such response file!", stdout);
         std::fflush(stdout);
         std::exit(1);
     }
     std::printf("Found response file %s!\n", name.c_str());
-    const int length = M_SizeOfFile(file);
-    std::string contents;
-    std::size_t got = 0;
-    if (length >= 0) {
-        contents.resize(static_cast<std::size_t>(length));
-        while (got < contents.size()) {
-            const std::size_t n = std::fread(contents.data() + got, 1, contents.size() - got, file);
-            if (n == 0) {
-                break;
-            }
-            got += n;
-        }
-    }
-    std::fclose(file);
-    if (length < 0 || got < contents.size()) {
+    if (!complete) {
         I_Error("Failed to read full contents of '%s'", name.c_str());
     }
 
@@ -245,7 +252,7 @@ void M_InsertResponseFile(int position, const char* path) {
         I_Error("Too many arguments up to the response file!");
     }
     if (position < 0 || n >= g_args.size()) {
-        return;
+        return 0;
     }
     // Copied, not moved: a fatal error below still reads the list ("-nogui").
     std::vector<std::string> list(g_args.begin(), g_args.begin() + position);
@@ -260,15 +267,22 @@ void M_InsertResponseFile(int position, const char* path) {
     if (list.size() + g_args.size() - n > kMaxArgs) {
         I_Error("Too many arguments following the response file!");
     }
+    const int inserted = static_cast<int>(list.size() - n);
     list.insert(list.end(), std::make_move_iterator(g_args.begin() + position + 1),
                 std::make_move_iterator(g_args.end()));
     g_args = std::move(list);
+    return inserted;
 }
 
 void M_ExpandResponseFiles() {
-    for (std::size_t i = 1; i < g_args.size(); ++i) {
+    for (std::size_t i = 1; i < g_args.size();) {
         if (!g_args[i].empty() && g_args[i][0] == '@') {
-            M_InsertResponseFile(static_cast<int>(i), g_args[i].c_str() + 1);
+            // The scan goes on after the arguments the file gave, so an empty file does not
+            // hide the argument that follows it.
+            i += static_cast<std::size_t>(
+                M_InsertResponseFile(static_cast<int>(i), g_args[i].c_str() + 1));
+        } else {
+            ++i;
         }
     }
     while (g_args.size() > 2) {
@@ -281,8 +295,16 @@ void M_ExpandResponseFiles() {
     }
 }
 
+// Started by its name through PATH, argument 0 has no directory part; the program's own path
+// then tells where it lies.
 void M_RecordProgramDir() {
-    const std::string dir = g_args.empty() ? "." : M_PathDirectory(M_Arg(0));
+    std::string dir = g_args.empty() ? "." : M_PathDirectory(M_Arg(0));
+    if (!g_args.empty() && M_PathFileName(M_Arg(0)) == M_Arg(0)) {
+        const std::string own = PL_OwnExecutablePath();
+        if (!own.empty()) {
+            dir = M_PathDirectory(own.c_str());
+        }
+    }
     g_program_dir = M_StringJoin(dir, OST_DIR_SEPARATOR_S);
 }
 

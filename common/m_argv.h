@@ -30,11 +30,13 @@ void M_CollectLooseFiles(IwadNameTest is_iwad_name);
 void M_ExpandResponseFiles();
 void M_RecordProgramDir();
 
-// Directory of argument 0 followed by the separator ("./" when it has none).
+// Directory of argument 0 followed by the separator; when argument 0 has no directory part,
+// the directory of the program's own path ("./" when even that cannot be read).
 const std::string& M_ProgramDir();
 
-// Replaces argument `position` by the arguments read from the file at `path`.
-void M_InsertResponseFile(int position, const char* path);
+// Replaces argument `position` by the arguments read from the file at `path`; gives how many
+// the file held.
+int M_InsertResponseFile(int position, const char* path);
 
 // The response-file splitter over memory. Stores at most `capacity` arguments after those
 // already in `out`; on an error, `out` holds the arguments split before it.

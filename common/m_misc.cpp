@@ -8,10 +8,6 @@
 #include <exception>
 #include <new>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "common/platform.h"
 
 namespace {
@@ -88,69 +84,6 @@ bool OpensOrIsDirectory(const std::string& path) {
 
 char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Everything up to and including the last "/" (a link's target and a new file are relative to
-// it), or nothing.
-std::string DirectoryPrefix(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Follows symbolic links from path to the file they finally name (which need not exist).
-std::optional<std::string> ResolveLinks(std::string path) {
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return path;
-        }
-        std::string target(static_cast<std::size_t>(st.st_size) + 1, '\0');
-        ssize_t n;
-        while ((n = readlink(path.c_str(), target.data(), target.size())) >= 0 &&
-               static_cast<std::size_t>(n) == target.size()) {
-            target.resize(target.size() * 2);
-        }
-        if (n < 0) {
-            return std::nullopt;
-        }
-        target.resize(static_cast<std::size_t>(n));
-        if (target.empty() || target[0] != '/') {
-            target = DirectoryPrefix(path) + target;
-        }
-        path = std::move(target);
-    }
-    return std::nullopt;
-}
-
-// A new file beside target, created exclusively so that nothing else can be holding it.
-int CreateSibling(const std::string& target, mode_t mode, std::string& name) {
-    const std::string dir = DirectoryPrefix(target);
-    const std::string base = target.substr(dir.size());
-    static unsigned counter;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(getpid()), counter++);
-        name = dir + "." + base + suffix;
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
 }
 
 struct EnvEntry {
@@ -243,9 +176,7 @@ void M_DeleteFile(const char* name) {
 }
 
 void M_CreateDir(const char* path) {
-    if (path != nullptr) {
-        mkdir(path, 0777);
-    }
+    PL_CreateDir(path);
 }
 
 int M_PathExists(const char* path) {
@@ -321,37 +252,12 @@ int M_SaveBuffer(const char* name, const void* bytes, int length) {
     return (written >= size && closed) ? 1 : 0;
 }
 
-int M_ReplaceFile(const char* path, std::string_view bytes) {
-    const std::optional<std::string> target = ResolveLinks(path);
-    if (!target) {
-        return 0;
+int M_ReplaceFile(const char* path, std::string_view bytes, std::string* reason) {
+    const PlFileStatus status = PL_ReplaceFile(path, bytes);
+    if (!status.ok && reason != nullptr) {
+        *reason = status.reason;
     }
-    struct stat old;
-    const bool had_old = stat(target->c_str(), &old) == 0;
-    if (had_old && !S_ISREG(old.st_mode)) {
-        return 0;
-    }
-    std::string temp;
-    const int fd = CreateSibling(*target, had_old ? (old.st_mode & 0777) : 0666, temp);
-    if (fd < 0) {
-        return 0;
-    }
-    // The creation mode passes through the umask; the old file's bits are kept exactly.
-    bool ok = !had_old || fchmod(fd, old.st_mode & 0777) == 0;
-    ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), target->c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return 0;
-    }
-    const std::string dir = DirectoryPrefix(*target);
-    const int dir_fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        fsync(dir_fd);
-        close(dir_fd);
-    }
-    return 1;
+    return status.ok ? 1 : 0;
 }
 
 const char* M_EnvValue(const char* name) {

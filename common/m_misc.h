@@ -34,8 +34,9 @@ int M_SizeOfFile(FILE* file);
 int M_SaveBuffer(const char* name, const void* bytes, int length);
 
 // Replaces the file at path (or the file a symbolic link there names) with bytes, so that the
-// old file stays untouched unless the new one was written completely. 1 on success.
-int M_ReplaceFile(const char* path, std::string_view bytes);
+// old file stays untouched unless the new one was written completely (PL_ReplaceFile). 1 on
+// success; on failure the system's reason goes to reason when one is given.
+int M_ReplaceFile(const char* path, std::string_view bytes, std::string* reason = nullptr);
 
 // The variable's value, or null; the text belongs to a cache that lives until exit. Names are
 // compared exactly, and later changes to the environment are not seen.

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr char OST_DIR_SEPARATOR = '/';
@@ -41,3 +42,43 @@ struct MidiOutputHooks {
     std::optional<std::string> (*name)(int device);
 };
 void PL_SetMidiOutputHooks(const MidiOutputHooks* hooks);
+
+// The outcome of reading or replacing a file: ok, or the system's reason for the failure.
+struct PlFileStatus {
+    bool ok = true;
+    // Reading only: nothing exists at the path.
+    bool absent = false;
+    std::string reason;
+};
+
+// Reads the regular file at path (links followed) whole. Anything else at the path (a
+// directory, a device, a FIFO) is refused without reading, so it can neither block nor
+// feed endless bytes.
+PlFileStatus PL_ReadRegularFile(const char* path, std::string& bytes);
+
+// Replaces the regular file at path (or the file a symbolic link there names), or creates it,
+// with bytes. The new text goes to a file beside the old one that takes its place only once it
+// is complete; a file the user may not write, or anything but a regular file, is refused.
+// Where a replacement cannot keep what the old file was (its owner and group, its other hard
+// links) or cannot be made beside it (a directory the user may not write), the file is
+// written in place. Leftover files of earlier replacements whose process is gone are removed.
+PlFileStatus PL_ReplaceFile(const char* path, std::string_view bytes);
+
+// True when path names a regular file, or a link to one.
+bool PL_IsRegularFile(const char* path);
+// Creates one directory; failure (for example because it exists) is ignored.
+void PL_CreateDir(const char* path);
+
+// The user's data directory by the base-directory rules: "XDG_DATA_HOME" when it is an
+// absolute path (an empty or relative value counts as unset), else "$HOME/.local/share";
+// nothing when neither can be had.
+std::optional<std::string> PL_UserDataHome();
+// The application's directory inside it, ending in the separator and created; or nothing.
+std::optional<std::string> PL_PreferenceDirectory(const char* application);
+
+// Sets an environment variable for this process and the programs it starts; null unsets it.
+void PL_SetEnv(const char* name, const char* value);
+
+// Set before any media-library subsystem starts: the program keeps the system's default
+// handling of signals such as Ctrl+C.
+void PL_KeepDefaultSignalHandling();

@@ -52,8 +52,11 @@ void CFG_SetConfigDir(const char* directory);
 const std::string& CFG_ConfigDir();
 
 void CFG_LoadAll();
-void CFG_SaveAll();
-void CFG_SaveAllAs(const char* vanilla_path, const char* extended_path);
+// Both files, each as CFG_SaveFile; a file that existed but could not be read at load is never
+// written over, and counts as failed. True when both were saved; the failure lines (as printed)
+// are appended to failures when it is given.
+bool CFG_SaveAll(std::string* failures = nullptr);
+bool CFG_SaveAllAs(const char* vanilla_path, const char* extended_path);
 
 std::string CFG_MakeSaveDir(const char* iwad_name);
 void M_SetMusicPackDir();
@@ -62,7 +65,9 @@ void M_SetMusicPackDir();
 // wrappers around these.
 void CFG_LoadText(ConfigFileId file, std::string_view text);
 std::string CFG_SaveText(ConfigFileId file);
-// False when the file could not be read, or could not be replaced (the old file is then kept).
+// False when the file could not be read (only regular files are read; what exists but cannot be
+// read is named on standard error), or could not be replaced (the old file is then kept, and
+// "Failed to save settings to <path>: <reason>" goes to standard error).
 bool CFG_LoadFile(ConfigFileId file, const char* path);
 bool CFG_SaveFile(ConfigFileId file, const char* path);
 

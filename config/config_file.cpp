@@ -5,6 +5,7 @@
 
 #include "common/m_argv.h"
 #include "common/m_misc.h"
+#include "common/platform.h"
 #include "config/config.h"
 #include "config/store.h"
 
@@ -14,9 +15,12 @@ struct ConfigFile {
     ConfigFileId id;
     // Decided by CFG_LoadAll; empty until then.
     std::string path;
+    // Why the file at path must not be written: it exists but could not be read, so writing
+    // would replace settings that were never seen. Empty when it may be written.
+    std::string unread_reason;
 };
 
-ConfigFile g_files[] = {{ConfigFileId::VANILLA, {}}, {ConfigFileId::EXTENDED, {}}};
+ConfigFile g_files[] = {{ConfigFileId::VANILLA, {}, {}}, {ConfigFileId::EXTENDED, {}, {}}};
 std::string g_vanilla_name;
 std::string g_extended_name;
 // autoload_path belongs to the game alone; the store keeps it so it survives a save.
@@ -63,6 +67,41 @@ std::string DecidePath(const char* option, const char* announcement, const std::
 
 constexpr std::size_t kMaxNameLength = 79;
 constexpr std::size_t kValueColumn = 30;
+// Some editors begin a UTF-8 file with this mark.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Reads the file into the settings. An absent file is no failure; anything that exists but
+// cannot be read (no permission, a directory, a device, a FIFO) is named on standard error.
+PlFileStatus LoadFile(ConfigFileId file, const char* path) {
+    std::string text;
+    PlFileStatus status = PL_ReadRegularFile(path, text);
+    if (!status.ok && !status.absent) {
+        std::fprintf(stderr, "Failed to read settings from %s: %s\n", path, status.reason.c_str());
+    }
+    // What was read before a read error is applied too: those settings were the file's.
+    CFG_LoadText(file, text);
+    return status;
+}
+
+bool SaveFailed(const char* path, const std::string& reason, std::string* failures) {
+    std::fprintf(stderr, "Failed to save settings to %s: %s\n", path, reason.c_str());
+    if (failures != nullptr) {
+        *failures += M_StringJoin(failures->empty() ? "" : "\n", "Failed to save settings to ",
+                                  path, ": ", reason);
+    }
+    return false;
+}
+
+bool SaveFile(const ConfigFile& file, std::string* failures) {
+    if (!file.unread_reason.empty()) {
+        return SaveFailed(file.path.c_str(), file.unread_reason, failures);
+    }
+    std::string reason;
+    if (M_ReplaceFile(file.path.c_str(), CFG_SaveText(file.id), &reason) != 1) {
+        return SaveFailed(file.path.c_str(), reason, failures);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -71,7 +110,8 @@ constexpr std::size_t kValueColumn = 30;
 // the value, as the pattern does. The value runs to the end of its line whatever its length:
 // cutting it at 99 would leave the rest to be read as a name that swallows the next line.
 void CFG_LoadText(ConfigFileId file, std::string_view text) {
-    std::size_t pos = 0;
+    std::size_t pos =
+        text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     const std::size_t size = text.size();
     auto skip_blanks = [&] {
         while (pos < size && M_IsSpace(text[pos])) {
@@ -121,26 +161,13 @@ std::string CFG_SaveText(ConfigFileId file) {
 }
 
 bool CFG_LoadFile(ConfigFileId file, const char* path) {
-    FILE* stream = M_OpenFile(path, "r");
-    if (stream == nullptr) {
-        return false;
-    }
-    std::string text;
-    char buffer[16384];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
-        text.append(buffer, got);
-    }
-    const bool complete = std::ferror(stream) == 0;
-    std::fclose(stream);
-    CFG_LoadText(file, text);
-    return complete;
+    return LoadFile(file, path).ok;
 }
 
 // Written to a new file that replaces the old one only once complete, so a full disk or a
 // failing write never leaves the user with a truncated file.
 bool CFG_SaveFile(ConfigFileId file, const char* path) {
-    return M_ReplaceFile(path, CFG_SaveText(file)) == 1;
+    return SaveFile(ConfigFile{file, path, {}}, nullptr);
 }
 
 void CFG_SetFileNames(const char* vanilla_name, const char* extended_name) {
@@ -159,32 +186,33 @@ void CFG_LoadAll() {
     extended.path =
         DecidePath("-extraconfig", "        extra configuration file: ", g_extended_name);
 
-    CFG_LoadFile(ConfigFileId::VANILLA, vanilla.path.c_str());
-    CFG_LoadFile(ConfigFileId::EXTENDED, extended.path.c_str());
-}
-
-void CFG_SaveAll() {
-    for (const ConfigFile& file : g_files) {
-        if (!file.path.empty()) {
-            CFG_SaveFile(file.id, file.path.c_str());
-        }
+    for (ConfigFile& file : g_files) {
+        const PlFileStatus status = LoadFile(file.id, file.path.c_str());
+        file.unread_reason = status.ok || status.absent ? std::string() : status.reason;
     }
 }
 
-void CFG_SaveAllAs(const char* vanilla_path, const char* extended_path) {
-    std::string vanilla = File(ConfigFileId::VANILLA).path;
-    std::string extended = File(ConfigFileId::EXTENDED).path;
-    File(ConfigFileId::VANILLA).path = vanilla_path;
-    File(ConfigFileId::EXTENDED).path = extended_path;
-    CFG_SaveAll();
-    File(ConfigFileId::VANILLA).path = std::move(vanilla);
-    File(ConfigFileId::EXTENDED).path = std::move(extended);
+bool CFG_SaveAll(std::string* failures) {
+    bool saved = true;
+    for (const ConfigFile& file : g_files) {
+        if (!file.path.empty()) {
+            saved = SaveFile(file, failures) && saved;
+        }
+    }
+    return saved;
+}
+
+bool CFG_SaveAllAs(const char* vanilla_path, const char* extended_path) {
+    const bool vanilla = CFG_SaveFile(ConfigFileId::VANILLA, vanilla_path);
+    const bool extended = CFG_SaveFile(ConfigFileId::EXTENDED, extended_path);
+    return vanilla && extended;
 }
 
 void CFG_ResetStore() {
     CFG_UnbindAll();
     for (ConfigFile& file : g_files) {
         file.path.clear();
+        file.unread_reason.clear();
     }
     g_vanilla_name.clear();
     g_extended_name.clear();

@@ -1,6 +1,3 @@
-#include <SDL_filesystem.h>
-#include <SDL_stdinc.h>
-
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -20,13 +17,7 @@ constexpr const char kPrefApplication[] = "ostrelind-doom";
 std::string g_config_dir;
 
 std::optional<std::string> PreferenceDirectory() {
-    char* path = SDL_GetPrefPath("", kPrefApplication);
-    if (path == nullptr) {
-        return std::nullopt;
-    }
-    std::string result = path;
-    SDL_free(path);
-    return result;
+    return PL_PreferenceDirectory(kPrefApplication);
 }
 
 std::string ReadmeText() {
@@ -43,12 +34,18 @@ std::string ReadmeText() {
 } // namespace
 
 // The program's own directory is not writable once installed, so settings live in the user's
-// preference directory; the program directory is the fallback when SDL cannot name one.
+// preference directory; the program directory is the fallback when there is none.
 void CFG_SetConfigDir(const char* directory) {
     if (directory != nullptr) {
         g_config_dir = directory;
+    } else if (std::optional<std::string> pref = PreferenceDirectory()) {
+        g_config_dir = std::move(*pref);
     } else {
-        g_config_dir = PreferenceDirectory().value_or(M_ProgramDir());
+        g_config_dir = M_ProgramDir();
+        std::fprintf(stderr,
+                     "No preference directory (neither XDG_DATA_HOME nor HOME is an "
+                     "absolute path): settings are saved in %s\n",
+                     g_config_dir.c_str());
     }
     if (g_config_dir != M_ProgramDir()) {
         std::printf("Using %s for configuration and saves\n", g_config_dir.c_str());

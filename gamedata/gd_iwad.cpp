@@ -131,12 +131,8 @@ void AddSteamDirs() {
 // Where distributions and users put game data: the user's data directory first, then the
 // system's.
 void AddDataDirs() {
-    const char* data_home = M_EnvValue("XDG_DATA_HOME");
-    const char* home = M_EnvValue("HOME");
-    if (IsAbsolute(data_home)) {
-        AddSearchDir(M_PathJoin(data_home, "games/doom"));
-    } else if (IsAbsolute(home)) {
-        AddSearchDir(M_PathJoin(home, ".local/share/games/doom"));
+    if (std::optional<std::string> data_home = PL_UserDataHome()) {
+        AddSearchDir(M_PathJoin(*data_home, "games/doom"));
     }
 
     const char* data_dirs = M_EnvValue("XDG_DATA_DIRS");
@@ -156,9 +152,11 @@ void BuildSearchDirs() {
         return;
     }
     AddSearchDir(".");
-    if (M_ArgCount() > 0) {
-        AddSearchDir(M_PathDirectory(M_Arg(0)));
-    }
+    // Recorded from argument 0, or from the program's own path when it has no directory part.
+    const std::string& program_dir = M_ProgramDir();
+    AddSearchDir(program_dir.size() > 1 && program_dir.back() == OST_DIR_SEPARATOR
+                     ? program_dir.substr(0, program_dir.size() - 1)
+                     : program_dir);
     if (const char* doomwaddir = M_EnvValue("DOOMWADDIR")) {
         AddSearchDir(doomwaddir);
     }
@@ -178,17 +176,23 @@ bool HasSeparator(std::string_view path) {
     return path.find_first_of("/\\") != path.npos;
 }
 
+// Only a file counts: a directory named like an IWAD is not a game.
+bool IwadFileAt(const std::string& path) {
+    const std::optional<std::string> found = M_FindFileAnyCase(path.c_str());
+    return found && PL_IsRegularFile(found->c_str());
+}
+
 bool FoundInDir(const std::string& dir, const char* file_name) {
     // A list entry may name the IWAD file itself, as a DOOMWADPATH piece may.
     if (HasSeparator(dir) && M_EqualIgnoringCase(M_PathFileName(dir.c_str()), file_name) &&
-        M_FindFileAnyCase(dir.c_str())) {
+        IwadFileAt(dir)) {
         return true;
     }
-    return M_FindFileAnyCase(M_PathJoin(dir, file_name).c_str()).has_value();
+    return IwadFileAt(M_PathJoin(dir, file_name));
 }
 
 bool FindIwad(const char* file_name) {
-    if (M_FindFileAnyCase(file_name)) {
+    if (IwadFileAt(file_name)) {
         return true;
     }
     BuildSearchDirs();

@@ -1,10 +1,10 @@
 #include "setup/su_display.h"
 
-#include <SDL_stdinc.h>
-
+#include <cstdlib>
 #include <vector>
 
 #include "common/m_misc.h"
+#include "common/platform.h"
 #include "config/config.h"
 #include "gamedata/gd_mission.h"
 #include "setup/su_current.h"
@@ -16,6 +16,8 @@ namespace {
 
 bool driver_checked = false;
 bool driver_in_environment = false;
+// The driver start-up put into the environment from the setting; empty when it put none.
+std::string applied_driver;
 
 struct WindowSize {
     int width;
@@ -138,18 +140,29 @@ void SU_BindDisplaySettings(int mission) {
 
 void SU_ApplyVideoDriver() {
     if (!driver_checked) {
-        driver_in_environment = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+        driver_in_environment = std::getenv("SDL_VIDEODRIVER") != nullptr;
         driver_checked = true;
     }
     if (driver_in_environment || su_display.video_driver.empty()) {
         return;
     }
-    SDL_setenv("SDL_VIDEODRIVER", su_display.video_driver.c_str(), 1);
+    applied_driver = su_display.video_driver;
+    PL_SetEnv("SDL_VIDEODRIVER", applied_driver.c_str());
+}
+
+const std::string& SU_AppliedVideoDriver() {
+    return applied_driver;
+}
+
+void SU_WithdrawVideoDriver(bool withdrawn) {
+    PL_SetEnv("SDL_VIDEODRIVER",
+              withdrawn || applied_driver.empty() ? nullptr : applied_driver.c_str());
 }
 
 void SU_ResetVideoDriverForTests() {
     driver_checked = false;
     driver_in_environment = false;
+    applied_driver.clear();
 }
 
 void SU_DisplayWindow(TsWidget*, void*) {

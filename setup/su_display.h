@@ -35,6 +35,11 @@ void SU_BindDisplaySettings(int mission);
 
 // Puts video_driver into SDL_VIDEODRIVER unless the environment named a driver at the first call.
 void SU_ApplyVideoDriver();
+// The driver SU_ApplyVideoDriver put into the environment; empty when it put none.
+const std::string& SU_AppliedVideoDriver();
+// Takes that driver out of the environment (true), so SDL makes its own choice, or puts it
+// back (false).
+void SU_WithdrawVideoDriver(bool withdrawn);
 // Forgets what the first call saw, so a test can start over with another environment.
 void SU_ResetVideoDriverForTests();
 

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include <SDL.h>
-
 #include "common/build_config.h"
 #include "common/m_argv.h"
+#include "common/platform.h"
 #include "gamedata/gd_mission.h"
 
 int SU_Entry(int count, char** arguments) {
@@ -18,7 +17,7 @@ int SU_Entry(int count, char** arguments) {
     M_CollectLooseFiles(GD_IsIwadName);
     M_ExpandResponseFiles();
     M_RecordProgramDir();
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    PL_KeepDefaultSignalHandling();
     SU_RunSetup();
     return 0;
 }

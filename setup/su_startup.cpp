@@ -29,8 +29,29 @@ void SU_RunSetup() {
     TS_RunDesktop();
 }
 
+namespace {
+
+// A driver named by a broken setting must not lock the player out of the windows that could
+// set it back: SDL's own choice opens the screen instead. The setting is still the game's.
+bool OpenWithSdlsOwnDriver() {
+    const std::string& driver = SU_AppliedVideoDriver();
+    if (driver.empty()) {
+        return false;
+    }
+    std::fprintf(stderr,
+                 "Warning: the screen cannot be opened with video driver \"%s\"; using SDL's "
+                 "own choice\n",
+                 driver.c_str());
+    SU_WithdrawVideoDriver(true);
+    const bool opened = TS_OpenScreen() != 0;
+    SU_WithdrawVideoDriver(false);
+    return opened;
+}
+
+} // namespace
+
 void SU_OpenSetupScreen() {
-    if (!TS_OpenScreen()) {
+    if (!TS_OpenScreen() && !OpenWithSdlsOwnDriver()) {
         std::fputs("Failed to initialize GUI\n", stderr);
         std::exit(-1);
     }

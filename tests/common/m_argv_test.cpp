@@ -11,6 +11,7 @@
 
 #include "common/i_system.h"
 #include "common/m_misc.h"
+#include "common/platform.h"
 #include "tests/support/death_test.h"
 #include "tests/support/test_files.h"
 
@@ -52,7 +53,6 @@ TEST(ProgramDir, IsTheDirectoryOfArgumentZeroWithASeparator) {
     } cases[] = {
         {"/opt/ost/ostrelind-setup", "/opt/ost/", "ostrelind-setup"},
         {"build/ostrelind-setup", "build/", "ostrelind-setup"},
-        {"ostrelind-setup", "./", "ostrelind-setup"},
         {"/ostrelind-setup", "/", "ostrelind-setup"},
         {"C:\\games\\setup.exe", "C:\\games/", "setup.exe"},
     };
@@ -62,6 +62,11 @@ TEST(ProgramDir, IsTheDirectoryOfArgumentZeroWithASeparator) {
         EXPECT_EQ(M_ProgramDir(), c.dir) << c.arg0;
         EXPECT_STREQ(M_ProgramBaseName(), c.base) << c.arg0;
     }
+    // A bare name, as a start through PATH gives: the directory of the program's own path.
+    M_SetArgs(Args{"ostrelind-setup"});
+    M_RecordProgramDir();
+    EXPECT_EQ(M_ProgramDir(), M_PathDirectory(PL_OwnExecutablePath().c_str()) + "/");
+    EXPECT_STREQ(M_ProgramBaseName(), "ostrelind-setup");
 }
 
 TEST(ResponseSplit, SplitsOnWhiteSpaceAndQuotes) {
@@ -139,14 +144,30 @@ TEST_F(ResponseFiles, AtFileIsReplacedInPlace) {
     EXPECT_EQ(M_Args(), (Args{"prog", "-before", "-warp", "1", "2 3", "-after"}));
 }
 
-TEST_F(ResponseFiles, LaterAtFilesFromAFileAreExpandedButNotTheFirst) {
+// The scan goes on after the arguments a file gave: an empty file hides nothing that follows it,
+// and what a file gave is not examined again.
+TEST_F(ResponseFiles, ScanGoesOnAfterTheArgumentsAFileGave) {
+    const std::string empty = dir.Write("empty.rsp", "");
+    const std::string blank = dir.Write("blank.rsp", " \n\t\n");
+    const std::string a = dir.Write("a.rsp", "-a");
     const std::string inner = dir.Write("inner.rsp", "-inner");
-    const std::string first = dir.Write("first.rsp", "@" + inner + " x @" + inner);
-    M_SetArgs(Args{"prog", "@" + first, "-z"});
-    testing::internal::CaptureStdout();
-    M_ExpandResponseFiles();
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(M_Args(), (Args{"prog", "@" + inner, "x", "-inner", "-z"}));
+    const std::string nested = dir.Write("nested.rsp", "@" + inner + " x @" + inner);
+    const struct {
+        Args before;
+        Args after;
+    } cases[] = {
+        {{"prog", "@" + empty, "@" + a}, {"prog", "-a"}},
+        {{"prog", "@" + empty, "@" + empty, "@" + blank, "@" + a, "-z"}, {"prog", "-a", "-z"}},
+        {{"prog", "@" + a, "@" + empty, "@" + a}, {"prog", "-a", "-a"}},
+        {{"prog", "@" + nested, "-z"}, {"prog", "@" + inner, "x", "@" + inner, "-z"}},
+    };
+    for (const auto& c : cases) {
+        M_SetArgs(c.before);
+        testing::internal::CaptureStdout();
+        M_ExpandResponseFiles();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(M_Args(), c.after) << c.before[1];
+    }
 }
 
 TEST_F(ResponseFiles, ResponseOptionNeedsAFileName) {
@@ -210,14 +231,11 @@ TEST_F(ResponseFiles, LimitsAreFatal) {
 
 TEST_F(ResponseFiles, BadFilesAreFatalAndNameTheFile) {
     const std::string quote = dir.Write("quote.rsp", "-warp 1 \"2 3");
-    const std::string folder = dir.File("folder.rsp");
-    M_CreateDir(folder.c_str());
     const struct {
         std::string path;
         std::string message;
     } cases[] = {
         {quote, "Quotes unclosed in response file '" + quote + "'"},
-        {folder, "Failed to read full contents of '" + folder + "'"},
     };
     for (const auto& c : cases) {
         EXPECT_EXIT(
@@ -229,15 +247,47 @@ TEST_F(ResponseFiles, BadFilesAreFatalAndNameTheFile) {
     }
 }
 
+// A directory is no response file, just as a missing one.
 TEST_F(ResponseFiles, MissingFileExitsWithStatusOne) {
-    EXPECT_EXIT(
-        {
-            // The message goes to standard output; show it where the death test looks.
-            dup2(2, 1);
-            M_SetArgs(Args{"prog", "-response", dir.File("absent.rsp")});
-            M_ExpandResponseFiles();
-        },
-        testing::ExitedWithCode(1), StderrIs("\nNo such response file!"));
+    const std::string folder = dir.File("folder.rsp");
+    M_CreateDir(folder.c_str());
+    for (const Args& args : {Args{"prog", "-response", dir.File("absent.rsp")},
+                             Args{"prog", "-nogui", "@" + folder}}) {
+        EXPECT_EXIT(
+            {
+                // The message goes to standard output; show it where the death test looks.
+                dup2(2, 1);
+                M_SetArgs(args);
+                M_ExpandResponseFiles();
+            },
+            testing::ExitedWithCode(1), StderrIs("\nNo such response file!"))
+            << args.back();
+    }
+}
+
+// What tells no size in advance is read to its end: a pipe, and a file in /proc, whose size
+// reads as 0.
+TEST_F(ResponseFiles, PipesAndFilesOfUnknownSizeAreReadToTheEnd) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string text = "-warp 1 -skill 4\n";
+    ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fds[1]);
+    const std::string from_pipe = "/proc/self/fd/" + std::to_string(fds[0]);
+    M_SetArgs(Args{"prog", "@" + from_pipe, "-z"});
+    testing::internal::CaptureStdout();
+    M_ExpandResponseFiles();
+    testing::internal::GetCapturedStdout();
+    close(fds[0]);
+    EXPECT_EQ(M_Args(), (Args{"prog", "-warp", "1", "-skill", "4", "-z"}));
+
+    // This process's own command line, NUL-separated: its first argument is this program.
+    M_SetArgs(Args{"prog", "@/proc/self/cmdline"});
+    testing::internal::CaptureStdout();
+    M_ExpandResponseFiles();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(M_ArgCount(), 2);
+    EXPECT_NE(std::string(M_Arg(1)).find("common_tests"), std::string::npos) << M_Arg(1);
 }
 
 bool TestIwadName(const char* name) {

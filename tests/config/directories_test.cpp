@@ -30,6 +30,24 @@ TEST_F(DirectoriesTest, ConfigurationDirectoryIsThePreferenceDirectory) {
     EXPECT_EQ(out, "Using " + PrefDir() + " for configuration and saves\n");
 }
 
+// By the base-directory rules an empty or relative XDG_DATA_HOME counts as unset: the settings
+// go to HOME's data directory, never to the file-system root or wherever the program runs.
+TEST_F(DirectoriesTest, EmptyOrRelativeDataHomeCountsAsUnset) {
+    const std::string home = dir_.File("home");
+    ScopedEnv home_env("HOME", home.c_str());
+    const fs::path cwd = fs::current_path();
+    fs::create_directory(dir_.File("cwd"));
+    fs::current_path(dir_.File("cwd"));
+    for (const char* value : {"", "relative/data", "."}) {
+        ScopedEnv data_home("XDG_DATA_HOME", value);
+        CaptureOutput([] { CFG_SetConfigDir(nullptr); });
+        EXPECT_EQ(CFG_ConfigDir(), home + "/.local/share/ostrelind-doom/") << "'" << value << "'";
+    }
+    EXPECT_TRUE(fs::is_empty(dir_.File("cwd")));
+    fs::current_path(cwd);
+    EXPECT_TRUE(fs::is_directory(home + "/.local/share/ostrelind-doom"));
+}
+
 TEST_F(DirectoriesTest, GivenDirectoryIsCreatedAndTheProgramDirectoryIsNotAnnounced) {
     const std::string given = dir_.File("conf") + "/";
     std::string out = CaptureOutput([&] { CFG_SetConfigDir(given.c_str()); });
@@ -146,9 +164,14 @@ TEST_F(DirectoriesTest, NoPreferenceDirectory) {
     EXPECT_EQ(out, "M_SetMusicPackDir: SDL_GetPrefPath failed, music pack directory not set\n");
     EXPECT_EQ(music_pack_path, "");
 
-    // Settings then stay beside the program.
+    // Settings then stay beside the program, and standard error says so.
     SetArgs({dir_.File("setup")});
+    testing::internal::CaptureStderr();
     const std::string announced = CaptureOutput([] { CFG_SetConfigDir(nullptr); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "No preference directory (neither XDG_DATA_HOME nor HOME is an absolute path): "
+              "settings are saved in " +
+                  M_ProgramDir() + "\n");
     EXPECT_EQ(CFG_ConfigDir(), M_ProgramDir());
     EXPECT_EQ(announced, "");
 }

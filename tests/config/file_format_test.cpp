@@ -91,6 +91,10 @@ const std::string k148(148, 's');
 const std::string kLongName(100, 'n');
 
 const RoundTripCase kRoundTrips[] = {
+    {"a byte-order mark before the first name",
+     ConfigFileId::VANILLA,
+     "\xEF\xBB\xBFsnd_channels 3\r\nchatmacro0 \"hi\"\r\n",
+     {{"snd_channels", "3", "3"}, {"chatmacro0", "hi", "\"hi\""}}},
     {"CR LF line ends",
      ConfigFileId::VANILLA,
      "snd_channels 3\r\nchatmacro0 \"hi\"\r\n",

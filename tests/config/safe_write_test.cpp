@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ost_test::CaptureOutput;
 using ost_test::ReadFile;
 
 const char kOldText[] = "snd_channels                  3\n";
@@ -140,6 +141,7 @@ std::string RunUnprivileged(std::initializer_list<std::string> paths,
 
 class SafeWriteTest : public ost_test::ConfigTest {
   protected:
+    static std::string WrittenMacro() { return "chatmacro0                    \"hello\"\n"; }
     void SetUp() override {
         ConfigTest::SetUp();
         CFG_BindVariable("snd_channels", &channels_);
@@ -165,24 +167,81 @@ TEST_F(SafeWriteTest, ReplacesTheFileAndKeepsALinkToIt) {
     EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg", "real"}), "");
 }
 
-TEST_F(SafeWriteTest, ReadOnlyDirectoryKeepsTheOldFile) {
+// Saving as a user whom permissions bind, on files of that user, after loading them as start-up
+// does. What each case must show: whether the save went through, what the file holds after it,
+// and the reason named on standard error.
+struct PermissionCase {
+    const char* label;
+    fs::perms file_mode;
+    fs::perms dir_mode;
+    bool saved;
+    // The reason in "Failed to save settings to <path>: <reason>"; empty when saved.
+    const char* reason;
+};
+
+class SavingAsUser : public SafeWriteTest, public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(SavingAsUser, NeverReplacesWhatTheUserLockedOrWasNotRead) {
+    const PermissionCase& c = GetParam();
     const std::string dir = dir_.path().string();
     const std::string path = dir_.File("default.cfg");
+    const std::string extended = dir_.File("ostrelind-doom.cfg");
     ASSERT_TRUE(WriteText(path, kOldText));
-    const std::string result = RunUnprivileged({dir, path}, [&]() -> std::string {
-        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    ASSERT_TRUE(WriteText(extended, ""));
+    const std::string result = RunUnprivileged({dir, path, extended}, [&]() -> std::string {
+        fs::permissions(path, c.file_mode);
+        fs::permissions(dir, c.dir_mode);
+        ost_test::SetArgs({"setup", "-nogui", "-config", path, "-extraconfig", extended});
+        std::string out;
+        testing::internal::CaptureStderr();
+        CaptureOutput([&] { CFG_LoadAll(); });
+        const int loaded = channels_;
         channels_ = 12;
-        const bool saved = CFG_SaveFile(ConfigFileId::VANILLA, path.c_str());
+        std::string failures;
+        const bool saved = CFG_SaveAll(&failures);
+        const std::string err = testing::internal::GetCapturedStderr();
         fs::permissions(dir, fs::perms::owner_all);
-        return saved ? "saving into a read-only directory reported success" : "";
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        return "loaded " + std::to_string(loaded) + (saved ? " saved" : " failed") + "\n" +
+               failures + "\n" + err;
     });
     if (result.rfind("SKIP: ", 0) == 0) {
         GTEST_SKIP() << result;
     }
-    EXPECT_EQ(result, "");
-    EXPECT_EQ(ReadFile(path), kOldText);
-    EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg"}), "");
+    const bool readable = (c.file_mode & fs::perms::owner_read) != fs::perms::none;
+    std::string expected =
+        std::string("loaded ") + (readable ? "3" : "8") + (c.saved ? " saved" : " failed") + "\n";
+    if (c.saved) {
+        expected += "\n";
+        EXPECT_EQ(ReadFile(path), "snd_channels                  12\n" + WrittenMacro());
+    } else {
+        const std::string line = "Failed to save settings to " + path + ": " + c.reason;
+        expected += line + "\n";
+        if (!readable) {
+            expected += "Failed to read settings from " + path + ": Permission denied\n";
+        }
+        expected += line + "\n";
+        EXPECT_EQ(ReadFile(path), kOldText) << "the old file is kept byte for byte";
+    }
+    EXPECT_EQ(result, expected);
+    EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg", "ostrelind-doom.cfg"}), "");
 }
+
+constexpr fs::perms kRead = fs::perms::owner_read;
+constexpr fs::perms kReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms kReadOnlyDir = fs::perms::owner_read | fs::perms::owner_exec;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavingAsUser,
+    ::testing::Values(PermissionCase{"ReadOnlyFile", kRead, fs::perms::owner_all, false,
+                                     "Permission denied"},
+                      PermissionCase{"UnreadableFile", fs::perms::none, fs::perms::owner_all, false,
+                                     "Permission denied"},
+                      PermissionCase{"WritableFileInReadOnlyDirectoryIsWrittenInPlace", kReadWrite,
+                                     kReadOnlyDir, true, ""},
+                      PermissionCase{"ReadOnlyFileInReadOnlyDirectory", kRead, kReadOnlyDir, false,
+                                     "Permission denied"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SafeWriteTest, ReadOnlyMountKeepsTheOldFile) {
     const std::string dir = dir_.path().string();
@@ -194,8 +253,14 @@ TEST_F(SafeWriteTest, ReadOnlyMountKeepsTheOldFile) {
             return std::string("SKIP: cannot mount read-only: ") + std::strerror(errno);
         }
         channels_ = 12;
-        if (CFG_SaveFile(ConfigFileId::VANILLA, path.c_str())) {
+        testing::internal::CaptureStderr();
+        const bool saved = CFG_SaveFile(ConfigFileId::VANILLA, path.c_str());
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (saved) {
             return "saving into a read-only directory reported success";
+        }
+        if (err != "Failed to save settings to " + path + ": Read-only file system\n") {
+            return "the failure was reported as: " + err;
         }
         CFG_SaveAllAs(path.c_str(), (dir + "/ostrelind-doom.cfg").c_str());
         if (ReadFile(path) != kOldText) {
@@ -233,8 +298,14 @@ TEST_F(SafeWriteTest, FullDiskKeepsTheOldFile) {
         fs::resize_file(filler, size > 4096 ? size - 4096 : 0);
 
         macro_ = std::string(20000, 'm');
-        if (CFG_SaveFile(ConfigFileId::VANILLA, path.c_str())) {
+        testing::internal::CaptureStderr();
+        const bool saved = CFG_SaveFile(ConfigFileId::VANILLA, path.c_str());
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (saved) {
             return "a write that ran out of space reported success";
+        }
+        if (err != "Failed to save settings to " + path + ": No space left on device\n") {
+            return "the failure was reported as: " + err;
         }
         if (ReadFile(path) != kOldText) {
             return "the old file changed after a failed write: " + ReadFile(path).substr(0, 80);
@@ -256,6 +327,125 @@ TEST_F(SafeWriteTest, FullDiskKeepsTheOldFile) {
         GTEST_SKIP() << result;
     }
     EXPECT_EQ(result, "");
+}
+
+// A replacement must not change what the file is: run with more rights than its owner, the
+// file stays the owner's; with other hard links, every name still shows the same file.
+TEST_F(SafeWriteTest, ReplacedFileKeepsItsOwnerGroupAndLinks) {
+    const std::string path = dir_.File("default.cfg");
+    ASSERT_TRUE(WriteText(path, kOldText));
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
+    const std::string other = dir_.File("other-name.cfg");
+    ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+    ASSERT_TRUE(CFG_SaveFile(ConfigFileId::VANILLA, path.c_str()));
+    struct stat after;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(ReadFile(other), CFG_SaveText(ConfigFileId::VANILLA));
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+
+    // With the other link gone the file is replaced, still as its owner's.
+    fs::remove(other);
+    channels_ = 5;
+    ASSERT_TRUE(CFG_SaveFile(ConfigFileId::VANILLA, path.c_str()));
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced through a new file";
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(ReadFile(path), CFG_SaveText(ConfigFileId::VANILLA));
+    EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg"}), "");
+}
+
+// Only regular files are settings: what else stands at the path is read as a file that cannot
+// be read (at once, defaults kept, named on standard error) and is never written over.
+TEST_F(SafeWriteTest, OnlyRegularFilesAreReadOrWritten) {
+    const std::string path = dir_.File("default.cfg");
+    const std::string extended = dir_.File("ostrelind-doom.cfg");
+    const struct {
+        const char* label;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); },
+         "Not a regular file"},
+        {"a FIFO without a writer", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         "Not a regular file"},
+        {"a directory", [&] { fs::create_directory(path); }, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(path);
+        c.make();
+        const fs::file_status before = fs::symlink_status(path);
+        ost_test::SetArgs({"setup", "-nogui", "-config", path, "-extraconfig", extended});
+        channels_ = 8;
+        testing::internal::CaptureStderr();
+        CaptureOutput([] { CFG_LoadAll(); });
+        EXPECT_EQ(channels_, 8);
+        channels_ = 12;
+        EXPECT_FALSE(CFG_SaveAll());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Failed to read settings from " + path + ": " + c.reason + "\n" +
+                      "Failed to save settings to " + path + ": " + c.reason + "\n");
+        EXPECT_EQ(fs::symlink_status(path).type(), before.type());
+        EXPECT_EQ(ReadFile(extended), CFG_SaveText(ConfigFileId::EXTENDED))
+            << "the other file is still saved";
+        EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg", "ostrelind-doom.cfg"}), "");
+    }
+}
+
+// A save killed half-way leaves its hidden file; the next save of that file removes such files
+// whose process is gone, and leaves those of a process still at work.
+TEST_F(SafeWriteTest, LeftoversOfKilledSavesAreRemoved) {
+    const pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string full(4096, 'x');
+    const std::string dead = ".default.cfg." + std::to_string(gone) + ".0.tmp";
+    const std::string own = ".default.cfg." + std::to_string(getpid()) + ".7.tmp";
+    // pid 1 is always running.
+    const std::string running = ".default.cfg.1.0.tmp";
+    const std::string other_file = ".ostrelind-doom.cfg." + std::to_string(gone) + ".0.tmp";
+    for (const std::string& name : {dead, own, running, other_file}) {
+        dir_.Write(name, full);
+    }
+    const std::string path = dir_.Write("default.cfg", kOldText);
+    ASSERT_TRUE(CFG_SaveFile(ConfigFileId::VANILLA, path.c_str()));
+    EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg"}), running + " " + other_file + " ")
+        << "only this file's leftovers whose process is gone are removed";
+}
+
+// Every failed save says where and why, whatever the cause.
+TEST_F(SafeWriteTest, FailedSavesSayWhereAndWhy) {
+    const std::string folder = dir_.File("folder.cfg");
+    fs::create_directory(folder);
+    const std::string missing_dir = dir_.File("absent/default.cfg");
+    const std::string loop = dir_.File("loop.cfg");
+    fs::create_symlink("loop.cfg", loop);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {folder, "Is a directory"},
+        {missing_dir, "No such file or directory"},
+        {loop, "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(CFG_SaveFile(ConfigFileId::VANILLA, c.path.c_str()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Failed to save settings to " + c.path + ": " + c.reason + "\n");
+    }
 }
 
 TEST_F(SafeWriteTest, NothingIsWrittenBeforeThePathsAreDecided) {

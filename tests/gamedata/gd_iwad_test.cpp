@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ class GdIwadTest : public ::testing::Test {
         std::string program = tmp_.File("bin/ostrelind-setup");
         char* argv[] = {program.data()};
         M_SetArgs(1, argv);
+        M_RecordProgramDir();
         Rebuild();
     }
 
@@ -165,6 +167,51 @@ TEST_F(GdIwadTest, PieceNamingTheIwadItself) {
     ScopedEnv missing("DOOMWADPATH", tmp_.File("store/TNT.WAD").c_str());
     Rebuild();
     EXPECT_EQ(Found(kAllMissions), Names{});
+}
+
+// A directory named like an IWAD is no game; a link to an IWAD file is. A list entry that is a
+// directory named like the IWAD is still searched as a directory.
+TEST_F(GdIwadTest, OnlyFilesCountAsIwads) {
+    ScopedEnv waddir("DOOMWADDIR", tmp_.File("waddir").c_str());
+    const struct {
+        const char* label;
+        std::function<void()> make;
+        bool found;
+    } cases[] = {
+        {"a directory in the current directory",
+         [&] { fs::create_directories(tmp_.File("cwd/doom2.wad")); }, false},
+        {"a directory in a search directory, in capitals",
+         [&] { fs::create_directories(tmp_.File("waddir/DOOM2.WAD")); }, false},
+        {"a link to a file",
+         [&] {
+             Touch("store/real.wad");
+             fs::create_directories(tmp_.File("waddir"));
+             fs::create_symlink(tmp_.File("store/real.wad"), tmp_.File("waddir/doom2.wad"));
+         },
+         true},
+        {"a link to a directory",
+         [&] {
+             fs::create_directories(tmp_.File("store/folder"));
+             fs::create_directories(tmp_.File("waddir"));
+             fs::create_symlink(tmp_.File("store/folder"), tmp_.File("waddir/doom2.wad"));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        Rebuild();
+        EXPECT_EQ(Found(GD_MissionMask(MISSION_DOOM2)), c.found ? Names{"doom2.wad"} : Names{})
+            << c.label;
+        for (const char* made : {"cwd/doom2.wad", "waddir", "store"}) {
+            fs::remove_all(tmp_.File(made));
+        }
+    }
+
+    // A DOOMWADPATH piece that is a directory named doom2.wad is searched as a directory.
+    Touch("games/doom2.wad/doom2.wad");
+    ScopedEnv path("DOOMWADPATH", tmp_.File("games/doom2.wad").c_str());
+    Rebuild();
+    EXPECT_EQ(Found(GD_MissionMask(MISSION_DOOM2)), Names{"doom2.wad"});
 }
 
 TEST_F(GdIwadTest, MasksGiveTheirMissionsInTableOrder) {

@@ -199,6 +199,43 @@ TEST_P(Quit, ExitsWithZeroSavingOnlyWhenAsked) {
     EXPECT_EQ(std::filesystem::exists(ConfigFile("ostrelind-doom.cfg")), GetParam().saves);
 }
 
+// A save that fails keeps the program, and the question, on screen: the player sees why in an
+// "Error" box, and can still quit without saving.
+TEST_F(MainMenu, AFailedSaveShowsAnErrorAndKeepsTheQuestion) {
+    TsWindow* menu = Open(0);
+    // A directory in the file's place cannot be written over, whoever runs the test.
+    const std::string path = ConfigFile("default.cfg");
+    std::filesystem::create_directory(path);
+    Type({SDL_SCANCODE_ESCAPE});
+    TsWindow* question = TS_TopWindow();
+    testing::internal::CaptureStderr();
+    Type({SDL_SCANCODE_RETURN});
+    const std::string line = "Failed to save settings to " + path + ": Is a directory";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line + "\n");
+    TsWindow* box = TS_TopWindow();
+    ASSERT_NE(box, question);
+    ASSERT_TRUE(box->title.has_value());
+    EXPECT_EQ(*box->title, "Error");
+    TS_PaintDesktop();
+    const std::string frame = FrameText(box);
+    // The path breaks onto a line of its own where the whole line would not fit the screen.
+    const std::string shown =
+        line.size() <= 74 ? line : "Failed to save settings to\n" + path + ": Is a directory";
+    for (std::size_t start = 0; start <= shown.size();) {
+        const std::size_t end = std::min(shown.find('\n', start), shown.size());
+        EXPECT_NE(frame.find(shown.substr(start, end - start)), std::string::npos) << frame;
+        start = end + 1;
+    }
+    EXPECT_TRUE(std::filesystem::exists(ConfigFile("ostrelind-doom.cfg")))
+        << "the other file is saved all the same";
+
+    Type({SDL_SCANCODE_ESCAPE});
+    EXPECT_EQ(TS_TopWindow(), question);
+    EXPECT_EXIT(Type({SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN}), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_NE(menu, question);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Answers, Quit,
     ::testing::Values(QuitCase{"EnterSaves", {SDL_SCANCODE_RETURN}, true},

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <string>
 
 #include "setup/su_display.h"
@@ -51,12 +52,16 @@ TEST_F(Startup, ScreenOpensOnlyWhereThePlayerCanSeeItOrAskedFor) {
         const char* environment_driver;
         const char* extended_file;
         bool opens;
+        // A configured driver that fails is named, and SDL's own choice tried: here that finds
+        // no display either.
+        bool warns;
     };
     const Case cases[] = {
-        {"no display", nullptr, "", false},
-        {"configured driver", nullptr, "video_driver \"dummy\"\n", true},
-        {"configured driver that does not exist", nullptr, "video_driver \"no-such\"\n", false},
-        {"the environment wins", "no-such", "video_driver \"dummy\"\n", false},
+        {"no display", nullptr, "", false, false},
+        {"configured driver", nullptr, "video_driver \"dummy\"\n", true, false},
+        {"configured driver that does not exist", nullptr, "video_driver \"no-such\"\n", false,
+         true},
+        {"the environment wins", "no-such", "video_driver \"dummy\"\n", false, false},
     };
     for (const Case& c : cases) {
         ost_test::TempDir dir;
@@ -77,7 +82,52 @@ TEST_F(Startup, ScreenOpensOnlyWhereThePlayerCanSeeItOrAskedFor) {
             EXPECT_EQ(result.status, 255) << c.label;
             // SDL's own probing may say something first.
             EXPECT_TRUE(result.err.ends_with("Failed to initialize GUI\n")) << c.label;
+            const std::string warning = "Warning: the screen cannot be opened with video driver "
+                                        "\"no-such\"; using SDL's own choice\n";
+            EXPECT_EQ(result.err.find(warning) != std::string::npos, c.warns) << c.label << "\n"
+                                                                              << result.err;
         }
+    }
+}
+
+// Started by its name through PATH, as the installed links are, the program still finds the IWAD
+// that lies beside it: the directory comes from its own path, not from argument 0.
+TEST_F(Startup, AStartByNameSearchesTheProgramsOwnDirectory) {
+    ost_test::TempDir dir;
+    const std::string bin = dir.File("bin");
+    std::filesystem::create_directories(bin);
+    std::filesystem::copy_file(ost_test::ProgramPath(), bin + "/ostrelind-setup");
+    dir.Write("bin/heretic.wad", "IWAD");
+    std::filesystem::create_directories(dir.File("work"));
+    const struct {
+        const char* label;
+        std::string arg0;
+        bool search_path;
+    } cases[] = {
+        {"by name through PATH", "ostrelind-setup", true},
+        {"by full path", bin + "/ostrelind-setup", false},
+    };
+    for (const auto& c : cases) {
+        ost_test::ChildOptions options;
+        options.env = {"DISPLAY",
+                       "WAYLAND_DISPLAY",
+                       "SDL_VIDEODRIVER",
+                       "DOOMWADDIR",
+                       "DOOMWADPATH",
+                       "PATH=" + bin + ":/usr/bin:/bin",
+                       "XDG_DATA_HOME=" + dir.File("data"),
+                       "XDG_DATA_DIRS=" + dir.File("none"),
+                       "HOME=" + dir.File("home")};
+        options.dir = dir.File("work");
+        options.search_path = c.search_path;
+        options.timeout_seconds = 10;
+        // The game is settled and its settings read before the screen fails to open here.
+        const ost_test::ChildResult result = ost_test::RunChild({c.arg0}, options);
+        EXPECT_NE(result.out.find("saving config in " + dir.File("data") +
+                                  "/ostrelind-doom/heretic.cfg\n"),
+                  std::string::npos)
+            << c.label << "\n"
+            << result.out << result.err;
     }
 }
 

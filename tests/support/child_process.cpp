@@ -66,7 +66,12 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
         if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
             _exit(126);
         }
-        execve(arg_ptrs[0], arg_ptrs.data(), env_ptrs.data());
+        if (options.search_path) {
+            environ = env_ptrs.data();
+            execvp(arg_ptrs[0], arg_ptrs.data());
+        } else {
+            execve(arg_ptrs[0], arg_ptrs.data(), env_ptrs.data());
+        }
         _exit(127);
     }
     close(out_pipe[1]);

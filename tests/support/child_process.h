@@ -21,9 +21,11 @@ struct ChildOptions {
     std::string dir;
     // The child is killed after this many seconds.
     int timeout_seconds = 60;
+    // argv[0] is a bare name looked up in the child's PATH, as a shell starts a program.
+    bool search_path = false;
 };
 
-// argv[0] is the program's path; standard input is /dev/null.
+// argv[0] is the program's path (or its name, with search_path); standard input is /dev/null.
 ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
 
 // The built program, build/ostrelind-setup.
