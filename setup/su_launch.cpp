@@ -115,13 +115,16 @@ int SU_RunGameProcess(const char* program, const char* argument) {
     return PL_RunProgram(path, {path, argument});
 }
 
-void SU_LaunchGame(TsWidget*, void*) {
-    CFG_SaveAll();
-    TS_CloseScreen();
-    std::unique_ptr<SuLaunch> launch = SU_BeginLaunch();
+void SU_CompleteLaunch(std::unique_ptr<SuLaunch> launch) {
     SU_ForwardOwnArgs(launch.get());
     SU_FinishLaunch(std::move(launch));
     std::exit(0);
+}
+
+void SU_LaunchGame(TsWidget*, void*) {
+    CFG_SaveAll();
+    TS_CloseScreen();
+    SU_CompleteLaunch(SU_BeginLaunch());
 }
 
 TsWidget* SU_NewTestAction() {

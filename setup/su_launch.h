@@ -27,6 +27,9 @@ void SU_ForwardOwnArgs(SuLaunch* launch);
 // Closes the file, runs the game with "@" and its path, removes it: the game's exit status or -1.
 int SU_FinishLaunch(std::unique_ptr<SuLaunch> launch);
 
+// Appends the program's own arguments, runs the game and exits with 0 whatever its status.
+[[noreturn]] void SU_CompleteLaunch(std::unique_ptr<SuLaunch> launch);
+
 // Runs the program of that file name in the program's own directory with the one argument.
 int SU_RunGameProcess(const char* program, const char* argument);
 // Where the game executable is looked for instead of the program's own directory; empty

@@ -8,6 +8,7 @@
 #include "config/controls.h"
 #include "gamedata/gd_mission.h"
 #include "setup/su_current.h"
+#include "textscreen/textscreen.h"
 
 SuNetPlayerSettings su_netplayer;
 
@@ -89,4 +90,22 @@ std::string SU_InventPlayerName() {
     return M_StringJoin(su_name_adjectives[adjective], " ", su_name_nouns[noun]);
 }
 
-void SU_NetPlayerWindow(TsWidget*, void*) {}
+void SU_NetPlayerWindow(TsWidget*, void*) {
+    TsWindow* window = TS_OpenWindow("Multiplayer Configuration");
+    TS_AttachHelp(window, "setup-multi-config");
+    TS_AddAllToTable(window, TS_CreateStrut(0, 1),
+                     TS_NewRowBox(TS_CreateLabel("Player name:  "),
+                                  TS_CreateStringInput(&su_netplayer.player_name, 25)),
+                     TS_CreateStrut(0, 1), TS_CreateSeparator("Chat macros"));
+    TsTable* macros = TS_NewTable(2);
+    // The keys are numbered 1 to 10 and the tenth sends macro 0.
+    for (int n = 1; n <= SU_NUM_CHAT_MACROS; ++n) {
+        char label[9];
+        M_Format(label, sizeof label, "#%i ", n);
+        TsWidget* number = TS_CreateLabel(label);
+        TS_SetLabelForeground(number, TS_COLOR_BRIGHT_CYAN);
+        TS_AddAllToTable(macros, number,
+                         TS_CreateStringInput(&su_netplayer.chat_macros[n % 10], 40));
+    }
+    TS_AddToTable(window, macros);
+}

@@ -219,3 +219,32 @@ e2e_close_request() {
     python3 "$E2E_SCRIPTS/close_request.py" "$1"
     sleep 0.2
 }
+
+# e2e_expect_launch <config file>... -- <line>...: the stand-in game got one "@" argument, the
+# response file held exactly these lines, the configuration files were on disk when it started,
+# and the response file and its private directory under TMPDIR are gone again.
+e2e_expect_launch() {
+    local files=() lines=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        files+=("$1")
+        shift
+    done
+    shift
+    lines=("$@")
+    local response got expected="" file line
+    response=$(sed -n 's/^arg @//p' "$E2E_RECORD")
+    [ -n "$response" ] || e2e_fail "the game got no @ argument: $(cat "$E2E_RECORD")"
+    [ "$(grep -c '^arg ' "$E2E_RECORD")" = 1 ] || e2e_fail "the game got more than one argument"
+    for line in "${lines[@]}"; do
+        expected+="line $line"$'\n'
+    done
+    got=$(grep '^line ' "$E2E_RECORD") || true
+    [ "$got" = "${expected%$'\n'}" ] || e2e_fail "response file lines: $got"
+    for file in "${files[@]}"; do
+        grep -qx "exists $file" "$E2E_RECORD" || e2e_fail "$(basename "$file") not saved first"
+    done
+    [ "$(dirname "$(dirname "$response")")" = "$TMPDIR" ] ||
+        e2e_fail "the response file is not in a private directory under TMPDIR: $response"
+    [ ! -e "$response" ] && [ ! -e "$(dirname "$response")" ] ||
+        e2e_fail "the response file or its directory is left behind"
+}

@@ -16,6 +16,7 @@
 #include "setup/su_controller.h"
 #include "setup/su_display.h"
 #include "setup/su_game.h"
+#include "setup/su_gameoptions.h"
 #include "setup/su_keyboard.h"
 #include "setup/su_launch.h"
 #include "setup/su_mainmenu.h"
@@ -42,6 +43,7 @@ inline void ResetSetupState(const std::vector<std::string>& args) {
     su_controller = {};
     su_netplayer = {};
     su_game_settings = {};
+    su_game_options = {};
     M_SetArgs(args);
     M_RecordProgramDir();
     M_ResetEnvCache();

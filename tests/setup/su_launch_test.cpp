@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,44 +15,14 @@
 #include "setup/su_startup.h"
 #include "tests/setup/su_fixture.h"
 #include "tests/support/screen_harness.h"
+#include "tests/support/stand_in_game.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The stand-in game under the current game's executable name in a directory of its own.
-struct StandInGame {
-    ost_test::TempDir bin;
-    ost_test::TempDir out;
-    std::string record = out.File("record.txt");
-    ost_test::ScopedEnv record_env{"OST_STAND_IN_RECORD", record.c_str()};
-
-    explicit StandInGame(const char* executable) {
-        fs::copy_file(std::string(OST_BUILD_DIR) + "/tools/stand_in_game", bin.path() / executable);
-        SU_SetGameDirectoryForTests(bin.path().string());
-    }
-
-    // The record's lines that start with the tag, without it.
-    std::vector<std::string> Recorded(const std::string& tag) const {
-        std::vector<std::string> found;
-        std::ifstream in(record);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind(tag + " ", 0) == 0) {
-                found.push_back(line.substr(tag.size() + 1));
-            }
-        }
-        return found;
-    }
-
-    // The response file's path, from the one "@" argument.
-    std::string ResponsePath() const {
-        const std::vector<std::string> args = Recorded("arg");
-        EXPECT_EQ(args.size(), 1u);
-        return args.empty() || args[0].empty() ? std::string() : args[0].substr(1);
-    }
-};
+using ost_test::StandInGame;
 
 class Launch : public ost_test::SetupFixture {};
 

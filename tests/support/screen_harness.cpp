@@ -141,6 +141,17 @@ void PushText(const char* utf8) {
     Push(event);
 }
 
+void PushTypedText(const char* utf8) {
+    for (const char* p = utf8; *p != '\0';) {
+        const char* start = p;
+        TS_Utf8Next(&p);
+        if (p == start) {
+            break;
+        }
+        PushText(std::string(start, p).c_str());
+    }
+}
+
 void PushMouseMotion(int px, int py) {
     SDL_WarpMouseInWindow(TS_ScreenWindow(), px, py);
 }

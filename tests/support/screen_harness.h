@@ -43,6 +43,8 @@ std::string FrameAttrs(const TsWindow* window);
 // SDL_SetModState.
 void PushKey(SDL_Scancode scancode, SDL_Keycode sym = SDLK_UNKNOWN, Uint16 mod = 0);
 void PushText(const char* utf8);
+// Each code point of the text as its own text event, as a keyboard types them.
+void PushTypedText(const char* utf8);
 // Warps the mouse to window pixel (px, py), which moves SDL's mouse state and queues the motion.
 void PushMouseMotion(int px, int py);
 // Warps to the centre pixel of the cell, then pushes a press of the button there. Reading keys

@@ -50,16 +50,8 @@ inline std::string WidgetAttrs(const TsWidget* widget) {
     return AttrRect(widget->x, widget->y, widget->width, widget->height);
 }
 
-// Each code point of the text as its own text event, as a keyboard types them.
 inline void Type(const char* utf8) {
-    for (const char* p = utf8; *p != '\0';) {
-        const char* start = p;
-        TS_Utf8Next(&p);
-        if (p == start) {
-            break;
-        }
-        PushText(std::string(start, p).c_str());
-    }
+    PushTypedText(utf8);
 }
 
 inline void Press(std::initializer_list<SDL_Scancode> keys) {

@@ -1,0 +1,578 @@
+// "Start a Network Game", "Level Warp" and their option windows: the response file the game
+// gets, the warp and skill choices as the IWAD and class change, and the windows as shown.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/build_config.h"
+#include "setup/su_gameoptions.h"
+#include "setup/su_netplayer.h"
+#include "setup/su_netstart.h"
+#include "setup/su_startup.h"
+#include "tests/setup/su_fixture.h"
+#include "tests/support/screen_harness.h"
+#include "tests/support/stand_in_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum Game { DOOM = 0, HERETIC = 1, HEXEN = 2, STRIFE = 3 };
+
+class StartWindows : public ost_test::SetupScreenFixture {
+  protected:
+    // Empty IWAD files where the search looks, then the game chosen and its settings loaded.
+    void UseGame(int game, const std::vector<const char*>& iwads) {
+        for (const char* iwad : iwads) {
+            wads.Write(iwad, "");
+        }
+        SU_UseGame(&su_games[game]);
+        SU_LoadGameSettings();
+    }
+    static std::string Frame() {
+        TS_PaintDesktop();
+        return ost_test::FrameText(TS_TopWindow());
+    }
+    // The words inside the top window's frame, between its title and its action row.
+    static std::vector<std::vector<std::string>> ContentWords() {
+        std::vector<std::vector<std::string>> rows;
+        std::istringstream frame(Frame());
+        std::string line;
+        int separators = 0;
+        while (std::getline(frame, line)) {
+            if (line.rfind("├", 0) == 0) {
+                ++separators;
+                continue;
+            }
+            if (separators != 1) {
+                continue;
+            }
+            std::istringstream words(line);
+            std::vector<std::string> row;
+            for (std::string word; words >> word;) {
+                if (word != "│") {
+                    row.push_back(word);
+                }
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    static bool OnScreen(const std::string& text) {
+        TS_PaintDesktop();
+        return ost_test::ScreenRect(0, 0, TS_SCREEN_W, TS_SCREEN_H).find(text) != std::string::npos;
+    }
+
+    ost_test::TempDir wads;
+    ost_test::ScopedEnv wad_dir{"DOOMWADDIR", wads.path().c_str()};
+};
+
+// The response file through the real launcher: every case runs the window's Start.
+struct LinesCase {
+    const char* label;
+    int game;
+    std::vector<const char*> iwads;
+    bool server;
+    void (*choose)(SuGameOptions& options);
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const LinesCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class ResponseLines : public StartWindows, public ::testing::WithParamInterface<LinesCase> {};
+
+TEST_P(ResponseLines, InTheGamesOrderThenTheProgramsOwnArguments) {
+    const LinesCase& c = GetParam();
+    ost_test::ResetSetupState({"/x/ostrelind-setup", "-nomusic"});
+    UseGame(c.game, c.iwads);
+    ost_test::StandInGame game(su_games[c.game].program_stem);
+    const std::string vanilla = ConfigFile(su_games[c.game].vanilla_file);
+    const std::string extended = ConfigFile(su_games[c.game].extended_file);
+    ost_test::ScopedEnv watch("OST_STAND_IN_WATCH", (vanilla + ":" + extended).c_str());
+    ost_test::ScopedEnv status("OST_STAND_IN_STATUS", "4");
+
+    SU_GameSetupWindow("Start", c.server);
+    c.choose(su_game_options);
+    EXPECT_EXIT(SU_LaunchConfiguredGame(c.server), ::testing::ExitedWithCode(0), "");
+
+    std::vector<std::string> expected = c.lines;
+    expected.push_back("-nomusic");
+    EXPECT_EQ(game.Recorded("line"), expected);
+    EXPECT_EQ(game.Recorded("exists"), (std::vector<std::string>{vanilla, extended}));
+    EXPECT_FALSE(fs::exists(fs::path(game.ResponsePath()).parent_path()));
+}
+
+void Defaults(SuGameOptions&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResponseLines,
+    ::testing::Values(
+        LinesCase{"DoomTwoServerDefaults",
+                  DOOM,
+                  {"doom2.wad"},
+                  true,
+                  Defaults,
+                  {"-iwad doom2.wad", "-skill 3", "-warp 1", "-server", "-port 2342"}},
+        LinesCase{"DoomWarpEpisodeTwoMapThree",
+                  DOOM,
+                  {"doom.wad"},
+                  false,
+                  [](SuGameOptions& o) {
+                      o.warp_episode = 2;
+                      o.warp_map = 3;
+                  },
+                  {"-iwad doom.wad", "-skill 3", "-warp 2 3"}},
+        LinesCase{"HexenClassRightAfterTheSkill",
+                  HEXEN,
+                  {"hexen.wad"},
+                  false,
+                  [](SuGameOptions& o) {
+                      o.character_class = 2;
+                      o.skill = 4;
+                      o.no_monsters = 1;
+                      o.fast_monsters = 1;
+                      o.respawn_monsters = 1;
+                  },
+                  {"-iwad hexen.wad", "-skill 5", "-class 2", "-nomonsters", "-fast", "-respawn",
+                   "-warp 1"}},
+        LinesCase{"HexenFighterWithoutAnyIwadFound",
+                  HEXEN,
+                  {},
+                  false,
+                  Defaults,
+                  {"-iwad hexen.wad", "-skill 3", "-class 0", "-warp 1"}},
+        LinesCase{
+            "StrifeItemsRespawn",
+            STRIFE,
+            {"strife1.wad"},
+            true,
+            [](SuGameOptions& o) { o.strife_game_type = 1; },
+            {"-iwad strife1.wad", "-skill 3", "-warp 1", "-server", "-port 2342", "-altdeath"}},
+        LinesCase{"StrifeNormalDeathmatch",
+                  STRIFE,
+                  {"strife1.wad"},
+                  true,
+                  Defaults,
+                  {"-iwad strife1.wad", "-skill 3", "-warp 1", "-server", "-port 2342"}},
+        LinesCase{
+            "DoomDeathmatch",
+            DOOM,
+            {"doom2.wad"},
+            true,
+            [](SuGameOptions& o) { o.game_type = 1; },
+            {"-iwad doom2.wad", "-skill 3", "-warp 1", "-server", "-port 2342", "-deathmatch"}},
+        LinesCase{"DoomDeathmatchTwo",
+                  DOOM,
+                  {"doom2.wad"},
+                  true,
+                  [](SuGameOptions& o) { o.game_type = 2; },
+                  {"-iwad doom2.wad", "-skill 3", "-warp 1", "-server", "-port 2342", "-altdeath"}},
+        LinesCase{"MergeWadsInSlotsTwoFiveAndNine",
+                  DOOM,
+                  {"doom2.wad"},
+                  false,
+                  [](SuGameOptions& o) {
+                      o.merge_wads[1] = "/wads/a b.wad";
+                      o.merge_wads[4] = "c.lmp";
+                      o.merge_wads[8] = "/wads/d.deh";
+                  },
+                  {"-iwad doom2.wad", "-skill 3", "-warp 1", "-merge", "\"/wads/a b.wad\"",
+                   "\"c.lmp\"", "\"/wads/d.deh\""}},
+        LinesCase{"TimeLimitTwentyAndAnotherPort",
+                  DOOM,
+                  {"doom2.wad"},
+                  true,
+                  [](SuGameOptions& o) {
+                      o.time_limit = 20;
+                      o.udp_port = 2400;
+                  },
+                  {"-iwad doom2.wad", "-skill 3", "-warp 1", "-server", "-port 2400", "-timer 20"}},
+        LinesCase{
+            "UnregisteredServerIsPrivate",
+            DOOM,
+            {"doom2.wad"},
+            true,
+            [](SuGameOptions& o) { o.private_server = 1; },
+            {"-iwad doom2.wad", "-skill 3", "-warp 1", "-server", "-port 2342", "-privateserver"}},
+        LinesCase{
+            "ExtraParametersFirstAsTyped",
+            DOOM,
+            {"doom2.wad"},
+            false,
+            [](SuGameOptions& o) {
+                o.extra_args[0] = "-nosound";
+                o.extra_args[3] = "-file  \"my maps.wad\"";
+            },
+            {"-nosound", "-file  \"my maps.wad\"", "-iwad doom2.wad", "-skill 3", "-warp 1"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The warp level follows the IWAD: a map-style game picked in "Select level", then an
+// episode-style one chosen in the "Game" list.
+TEST_F(StartWindows, EpisodeGameResetsTheWarpToItsFirstLevel) {
+    UseGame(DOOM, {"doom2.wad", "doom.wad"});
+    SU_ServerSetupWindow(nullptr, nullptr);
+    ClickOn("MAP01");
+    ASSERT_EQ(TS_TopWindow()->title, "Select level");
+    ClickOn("MAP07");
+    EXPECT_EQ(su_game_options.warp_map, 7);
+    EXPECT_TRUE(OnScreen("Level warp  MAP07 ")) << Frame();
+
+    // The picked level has the focus when the window opens again.
+    ClickOn("MAP07");
+    Type({SDL_SCANCODE_RIGHT, SDL_SCANCODE_RETURN});
+    EXPECT_EQ(su_game_options.warp_map, 17);
+
+    Type({SDL_SCANCODE_UP, SDL_SCANCODE_UP, SDL_SCANCODE_RETURN, SDL_SCANCODE_DOWN,
+          SDL_SCANCODE_RETURN});
+    EXPECT_EQ(su_game_options.iwad_name, "doom.wad");
+    EXPECT_EQ(su_game_options.warp_style, 0);
+    EXPECT_EQ(su_game_options.warp_episode, 1);
+    EXPECT_EQ(su_game_options.warp_map, 1);
+    EXPECT_TRUE(OnScreen("Game        Doom ")) << Frame();
+    EXPECT_TRUE(OnScreen("Level warp  E1M1 ")) << Frame();
+}
+
+TEST_F(StartWindows, ChoosingTheClericRenamesTheSkillsAtOnce) {
+    UseGame(HEXEN, {"hexen.wad"});
+    SU_WarpSetupWindow(nullptr, nullptr);
+    EXPECT_TRUE(OnScreen("Skill           Warrior ")) << Frame();
+    // The one IWAD is a label, so the class list has the focus.
+    Type({SDL_SCANCODE_RETURN, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN});
+    EXPECT_EQ(su_game_options.character_class, 1);
+    EXPECT_TRUE(OnScreen("Skill           Priest ")) << Frame();
+    Type({SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN});
+    const std::string popup = Frame();
+    for (const char* name : {"Altar boy", "Acolyte", "Priest", "Cardinal", "Pope"}) {
+        EXPECT_NE(popup.find(name), std::string::npos) << name << "\n" << popup;
+    }
+}
+
+struct LevelCase {
+    const char* label;
+    int game;
+    const char* iwad;
+    std::size_t count;
+    std::vector<std::string> first_row;
+    std::vector<std::string> last_row;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class SelectLevel : public StartWindows, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(SelectLevel, OffersExactlyTheLevelsOfTheIwad) {
+    const LevelCase& c = GetParam();
+    UseGame(c.game, {c.iwad});
+    SU_WarpSetupWindow(nullptr, nullptr);
+    ClickOn(c.first_row[0].c_str());
+    ASSERT_EQ(TS_TopWindow()->title, "Select level");
+    const std::vector<std::vector<std::string>> rows = ContentWords();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), c.first_row);
+    EXPECT_EQ(rows.back(), c.last_row);
+    std::set<std::string> levels;
+    std::size_t count = 0;
+    for (const std::vector<std::string>& row : rows) {
+        levels.insert(row.begin(), row.end());
+        count += row.size();
+    }
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(levels.size(), c.count) << "a level offered twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Iwads, SelectLevel,
+    ::testing::Values(LevelCase{"DoomTwo",
+                                DOOM,
+                                "doom2.wad",
+                                32,
+                                {"MAP01", "MAP11", "MAP21", "MAP31"},
+                                {"MAP10", "MAP20", "MAP30"}},
+                      LevelCase{"UltimateDoom",
+                                DOOM,
+                                "doom.wad",
+                                36,
+                                {"E1M1", "E2M1", "E3M1", "E4M1"},
+                                {"E1M9", "E2M9", "E3M9", "E4M9"}},
+                      LevelCase{"DoomShareware", DOOM, "doom1.wad", 9, {"E1M1"}, {"E1M9"}},
+                      LevelCase{"HereticWithItsExtraEpisodes",
+                                HERETIC,
+                                "heretic.wad",
+                                48,
+                                {"E1M1", "E2M1", "E3M1", "E4M1", "E5M1", "E6M1"},
+                                {"E1M9", "E2M9", "E3M9", "E4M9", "E5M9"}},
+                      LevelCase{"Hexen",
+                                HEXEN,
+                                "hexen.wad",
+                                60,
+                                {"MAP01", "MAP11", "MAP21", "MAP31", "MAP41", "MAP51"},
+                                {"MAP10", "MAP20", "MAP30", "MAP40", "MAP50", "MAP60"}},
+                      LevelCase{"Strife",
+                                STRIFE,
+                                "strife1.wad",
+                                34,
+                                {"MAP01", "MAP11", "MAP21", "MAP31"},
+                                {"MAP10", "MAP20", "MAP30"}},
+                      LevelCase{"ChexQuestInOneColumn", DOOM, "chex.wad", 5, {"E1M1"}, {"E1M5"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(StartWindows, NameAndLastMacroEditedLandInTheirFiles) {
+    UseGame(DOOM, {"doom2.wad"});
+    SU_OpenMainMenu();
+    ClickOn("Multiplayer Configuration");
+    ASSERT_EQ(TS_TopWindow()->title, "Multiplayer Configuration");
+    // Backspace empties the idle box, Enter starts editing it.
+    Type({SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_RETURN});
+    ost_test::PushTypedText("Corvus");
+    Type({SDL_SCANCODE_RETURN});
+    for (int row = 1; row <= SU_NUM_CHAT_MACROS; ++row) {
+        Type({SDL_SCANCODE_DOWN});
+    }
+    Type({SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_RETURN});
+    ost_test::PushTypedText("Hold on");
+    Type({SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE});
+    CFG_SaveAll();
+    EXPECT_EQ(Saved(ConfigFile("ostrelind-doom.cfg"), "player_name"), "\"Corvus\"");
+    EXPECT_EQ(Saved(ConfigFile("default.cfg"), "chatmacro0"), "\"Hold on\"");
+    EXPECT_EQ(Saved(ConfigFile("default.cfg"), "chatmacro9"), "\"Yes\"");
+}
+
+} // namespace
+
+namespace {
+
+struct FrameCase {
+    const char* label;
+    int game;
+    const char* iwad;
+    void (*open)();
+    // Clicked after opening, or null.
+    const char* click;
+    const char* frame;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class WindowText : public StartWindows, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(WindowText, IsTheWholeFrame) {
+    const FrameCase& c = GetParam();
+    UseGame(c.game, {c.iwad});
+    su_netplayer.player_name = "Grumpy Imp";
+    c.open();
+    if (c.click != nullptr) {
+        ClickOn(c.click);
+    }
+    EXPECT_EQ(Frame(), c.frame) << Frame();
+}
+
+constexpr const char* kPlayerWindow = "┌───────────────────────────────────────────────┐\n"
+                                      "│           Multiplayer Configuration           │\n"
+                                      "├───────────────────────────────────────────────┤\n"
+                                      "│                                               │\n"
+                                      "│ Player name:  Grumpy Imp                      │\n"
+                                      "│                                               │\n"
+                                      "├─ Chat macros ─────────────────────────────────┤\n"
+                                      "│ #1  I'm ready to kick butt!                   │\n"
+                                      "│ #2  I'm OK.                                   │\n"
+                                      "│ #3  I'm not looking too good!                 │\n"
+                                      "│ #4  Help!                                     │\n"
+                                      "│ #5  You suck!                                 │\n"
+                                      "│ #6  Next time, scumbag...                     │\n"
+                                      "│ #7  Come here!                                │\n"
+                                      "│ #8  I'll take care of it.                     │\n"
+                                      "│ #9  Yes                                       │\n"
+                                      "│ #10 No                                        │\n"
+                                      "├───────────────────────────────────────────────┤\n"
+                                      "│ ESC=Close                        ENTER=Select │\n"
+                                      "└───────────────────────────────────────────────┘";
+
+constexpr const char* kDoomServer = "┌───────────────────────────────────┐\n"
+                                    "│      Start multiplayer game       │\n"
+                                    "├───────────────────────────────────┤\n"
+                                    "│ Game        Doom II               │\n"
+                                    "│ Skill       Hurt me plenty.       │\n"
+                                    "│ Level warp  MAP01                 │\n"
+                                    "│ Game type   Co-operative          │\n"
+                                    "│ Time limit  0  minutes            │\n"
+                                    "├─ Monster options ─────────────────┤\n"
+                                    "│ (•) Monsters enabled              │\n"
+                                    "│ ( ) Fast monsters                 │\n"
+                                    "│ ( ) Respawning monsters           │\n"
+                                    "├─ Advanced ────────────────────────┤\n"
+                                    "│ UDP port    2342                  │\n"
+                                    "│ (•) Register with master server   │\n"
+                                    "│ Add extra parameters...           │\n"
+                                    "├───────────────────────────────────┤\n"
+                                    "│ ESC=Close  W=Add WADs   F10=Start │\n"
+                                    "└───────────────────────────────────┘";
+
+constexpr const char* kDoomWarp = "┌───────────────────────────────────┐\n"
+                                  "│            Level Warp             │\n"
+                                  "├───────────────────────────────────┤\n"
+                                  "│ Game        Doom II               │\n"
+                                  "│ Skill       Hurt me plenty.       │\n"
+                                  "│ Level warp  MAP01                 │\n"
+                                  "├─ Monster options ─────────────────┤\n"
+                                  "│ (•) Monsters enabled              │\n"
+                                  "│ ( ) Fast monsters                 │\n"
+                                  "│ ( ) Respawning monsters           │\n"
+                                  "│ Add extra parameters...           │\n"
+                                  "├───────────────────────────────────┤\n"
+                                  "│ ESC=Close  W=Add WADs   F10=Start │\n"
+                                  "└───────────────────────────────────┘";
+
+constexpr const char* kExtraWindow =
+    "┌─────────────────────────────────────────────────────────────────────────┐\n"
+    "│                      Extra command line parameters                      │\n"
+    "├─────────────────────────────────────────────────────────────────────────┤\n"
+    "│                                                                         │\n"
+    "│                                                                         │\n"
+    "│                                                                         │\n"
+    "│                                                                         │\n"
+    "│                                                                         │\n"
+    "│                                                                         │\n"
+    "│                                                                         │\n"
+    "│                                                                         │\n"
+    "│                                                                         │\n"
+    "│                                                                         │\n"
+    "├─────────────────────────────────────────────────────────────────────────┤\n"
+    "│ ESC=Close                                                  ENTER=Select │\n"
+    "└─────────────────────────────────────────────────────────────────────────┘";
+
+constexpr const char* kMergeWindow =
+    "┌──────────────────────────────────────────────────────────────┐\n"
+    "│                           Add WADs                           │\n"
+    "├──────────────────────────────────────────────────────────────┤\n"
+    "│ ≡                                                            │\n"
+    "│ ≡                                                            │\n"
+    "│ ≡                                                            │\n"
+    "│ ≡                                                            │\n"
+    "│ ≡                                                            │\n"
+    "│ ≡                                                            │\n"
+    "│ ≡                                                            │\n"
+    "│ ≡                                                            │\n"
+    "│ ≡                                                            │\n"
+    "│ ≡                                                            │\n"
+    "├──────────────────────────────────────────────────────────────┤\n"
+    "│ ESC=Close                                       ENTER=Select │\n"
+    "└──────────────────────────────────────────────────────────────┘";
+
+constexpr const char* kDoomTwoLevels = "┌──────────────────────────────┐\n"
+                                       "│         Select level         │\n"
+                                       "├──────────────────────────────┤\n"
+                                       "│  MAP01  MAP11  MAP21  MAP31  │\n"
+                                       "│  MAP02  MAP12  MAP22  MAP32  │\n"
+                                       "│  MAP03  MAP13  MAP23         │\n"
+                                       "│  MAP04  MAP14  MAP24         │\n"
+                                       "│  MAP05  MAP15  MAP25         │\n"
+                                       "│  MAP06  MAP16  MAP26         │\n"
+                                       "│  MAP07  MAP17  MAP27         │\n"
+                                       "│  MAP08  MAP18  MAP28         │\n"
+                                       "│  MAP09  MAP19  MAP29         │\n"
+                                       "│  MAP10  MAP20  MAP30         │\n"
+                                       "├──────────────────────────────┤\n"
+                                       "│ ESC=Close       ENTER=Select │\n"
+                                       "└──────────────────────────────┘";
+
+constexpr const char* kHexenServer = "┌──────────────────────────────────┐\n"
+                                     "│      Start multiplayer game      │\n"
+                                     "├──────────────────────────────────┤\n"
+                                     "│ Game                Hexen        │\n"
+                                     "│ Character class     Fighter      │\n"
+                                     "│ Skill               Warrior      │\n"
+                                     "│ Level warp          MAP01        │\n"
+                                     "│ Game type           Co-operative │\n"
+                                     "│ Time limit          0  minutes   │\n"
+                                     "├─ Monster options ────────────────┤\n"
+                                     "│ (•) Monsters enabled             │\n"
+                                     "│ ( ) Fast monsters                │\n"
+                                     "│ ( ) Respawning monsters          │\n"
+                                     "├─ Advanced ───────────────────────┤\n"
+                                     "│ UDP port            2342         │\n"
+                                     "│ (•) Register with master server  │\n"
+                                     "│ Add extra parameters...          │\n"
+                                     "├──────────────────────────────────┤\n"
+                                     "│ ESC=Close  W=Add WADs  F10=Start │\n"
+                                     "└──────────────────────────────────┘";
+
+constexpr const char* kHexenWarp = "┌──────────────────────────────────┐\n"
+                                   "│            Level Warp            │\n"
+                                   "├──────────────────────────────────┤\n"
+                                   "│ Game            Hexen            │\n"
+                                   "│ Character class Fighter          │\n"
+                                   "│ Skill           Warrior          │\n"
+                                   "│ Level warp      MAP01            │\n"
+                                   "├─ Monster options ─────────       │\n"
+                                   "│ (•) Monsters enabled             │\n"
+                                   "│ ( ) Fast monsters                │\n"
+                                   "│ ( ) Respawning monsters          │\n"
+                                   "│ Add extra parameters...          │\n"
+                                   "├──────────────────────────────────┤\n"
+                                   "│ ESC=Close  W=Add WADs  F10=Start │\n"
+                                   "└──────────────────────────────────┘";
+
+constexpr const char* kHexenLevels = "┌────────────────────────────────────────────┐\n"
+                                     "│                Select level                │\n"
+                                     "├────────────────────────────────────────────┤\n"
+                                     "│  MAP01  MAP11  MAP21  MAP31  MAP41  MAP51  │\n"
+                                     "│  MAP02  MAP12  MAP22  MAP32  MAP42  MAP52  │\n"
+                                     "│  MAP03  MAP13  MAP23  MAP33  MAP43  MAP53  │\n"
+                                     "│  MAP04  MAP14  MAP24  MAP34  MAP44  MAP54  │\n"
+                                     "│  MAP05  MAP15  MAP25  MAP35  MAP45  MAP55  │\n"
+                                     "│  MAP06  MAP16  MAP26  MAP36  MAP46  MAP56  │\n"
+                                     "│  MAP07  MAP17  MAP27  MAP37  MAP47  MAP57  │\n"
+                                     "│  MAP08  MAP18  MAP28  MAP38  MAP48  MAP58  │\n"
+                                     "│  MAP09  MAP19  MAP29  MAP39  MAP49  MAP59  │\n"
+                                     "│  MAP10  MAP20  MAP30  MAP40  MAP50  MAP60  │\n"
+                                     "├────────────────────────────────────────────┤\n"
+                                     "│ ESC=Close                     ENTER=Select │\n"
+                                     "└────────────────────────────────────────────┘";
+
+void OpenPlayer() {
+    SU_NetPlayerWindow(nullptr, nullptr);
+}
+void OpenServer() {
+    SU_ServerSetupWindow(nullptr, nullptr);
+}
+void OpenWarp() {
+    SU_WarpSetupWindow(nullptr, nullptr);
+}
+void OpenExtra() {
+    SU_ExtraArgsWindow(nullptr, nullptr);
+}
+void OpenMerge() {
+    SU_MergeWadsWindow(nullptr, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DoomAndHexen, WindowText,
+    ::testing::Values(
+        FrameCase{"DoomPlayer", DOOM, "doom2.wad", OpenPlayer, nullptr, kPlayerWindow},
+        FrameCase{"DoomServer", DOOM, "doom2.wad", OpenServer, nullptr, kDoomServer},
+        FrameCase{"DoomWarp", DOOM, "doom2.wad", OpenWarp, nullptr, kDoomWarp},
+        FrameCase{"DoomExtra", DOOM, "doom2.wad", OpenExtra, nullptr, kExtraWindow},
+        FrameCase{"DoomMerge", DOOM, "doom2.wad", OpenMerge, nullptr, kMergeWindow},
+        FrameCase{"DoomLevels", DOOM, "doom2.wad", OpenWarp, "MAP01", kDoomTwoLevels},
+        FrameCase{"HexenPlayer", HEXEN, "hexen.wad", OpenPlayer, nullptr, kPlayerWindow},
+        FrameCase{"HexenServer", HEXEN, "hexen.wad", OpenServer, nullptr, kHexenServer},
+        FrameCase{"HexenWarp", HEXEN, "hexen.wad", OpenWarp, nullptr, kHexenWarp},
+        FrameCase{"HexenExtra", HEXEN, "hexen.wad", OpenExtra, nullptr, kExtraWindow},
+        FrameCase{"HexenMerge", HEXEN, "hexen.wad", OpenMerge, nullptr, kMergeWindow},
+        FrameCase{"HexenLevels", HEXEN, "hexen.wad", OpenWarp, "MAP01", kHexenLevels}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+} // namespace

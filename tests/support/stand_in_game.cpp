@@ -1,0 +1,36 @@
+#include "tests/support/stand_in_game.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "setup/su_launch.h"
+
+namespace ost_test {
+
+StandInGame::StandInGame(const char* executable) {
+    std::filesystem::copy_file(std::string(OST_BUILD_DIR) + "/tools/stand_in_game",
+                               bin.path() / executable);
+    SU_SetGameDirectoryForTests(bin.path().string());
+}
+
+std::vector<std::string> StandInGame::Recorded(const std::string& tag) const {
+    std::vector<std::string> found;
+    std::ifstream in(record);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(tag + " ", 0) == 0) {
+            found.push_back(line.substr(tag.size() + 1));
+        }
+    }
+    return found;
+}
+
+std::string StandInGame::ResponsePath() const {
+    const std::vector<std::string> args = Recorded("arg");
+    EXPECT_EQ(args.size(), 1u);
+    return args.empty() || args[0].empty() ? std::string() : args[0].substr(1);
+}
+
+} // namespace ost_test
