@@ -104,8 +104,8 @@ const GameTypeRule& GameTypeFor(int mission) {
 
 } // namespace
 
-// What the open start window's handlers share; freed when the window closes.
-struct SuStartWindow {
+// What the open start window's handlers share; the window owns it.
+struct SuStartWindow : TsWindowContext {
     TsWindow* window = nullptr;
     bool server = false;
     TsWidget* skill_list = nullptr;
@@ -124,9 +124,8 @@ struct LevelChoice {
     int map;
 };
 
-// The "Select level" window's buttons' data, freed when it closes.
-struct LevelWindow {
-    SuStartWindow* start;
+// The "Select level" window's buttons' data, owned by that window.
+struct LevelWindow : TsWindowContext {
     std::vector<LevelChoice> choices;
 };
 
@@ -142,10 +141,9 @@ void StartPressed(TsWidget*, void* start) {
     SU_LaunchConfiguredGame(static_cast<SuStartWindow*>(start)->server);
 }
 
-void StartWindowClosed(TsWidget*, void* data) {
-    auto* start = static_cast<SuStartWindow*>(data);
-    TS_DismissWindow(start->level_window);
-    delete start;
+// The level window sets this window's warp button, so it goes first.
+void StartWindowClosed(TsWidget*, void* start) {
+    TS_DismissWindow(static_cast<SuStartWindow*>(start)->level_window);
 }
 
 void LevelPicked(TsWidget*, void* data) {
@@ -160,10 +158,8 @@ void LevelPicked(TsWidget*, void* data) {
     TS_DismissWindow(choice.start->level_window);
 }
 
-void LevelWindowClosed(TsWidget*, void* data) {
-    auto* levels = static_cast<LevelWindow*>(data);
-    levels->start->level_window = nullptr;
-    delete levels;
+void LevelWindowClosed(TsWidget*, void* start) {
+    static_cast<SuStartWindow*>(start)->level_window = nullptr;
 }
 
 // The (episode, map) of each cell in reading order; an episode of 0 leaves the cell empty.
@@ -210,7 +206,7 @@ TsWindow* SU_GameSetupWindow(const char* title, bool server) {
     TS_FixColumnWidths(window, 12, 6);
     TS_AttachHelp(window, server ? "setup-multi-start" : "setup-level-warp");
 
-    auto* start = new SuStartWindow();
+    auto* start = TS_MakeWindowContext<SuStartWindow>(window);
     start->window = window;
     start->server = server;
     TS_ConnectSignal(window, "closed", StartWindowClosed, start);
@@ -298,10 +294,10 @@ TsWindow* SU_PickLevelWindow(SuStartWindow* start) {
     TsWindow* window = TS_OpenWindow("Select level");
     start->level_window = window;
 
-    auto* levels = new LevelWindow{start, {}};
+    auto* levels = TS_MakeWindowContext<LevelWindow>(window);
     int columns = 1;
     levels->choices = LevelCells(start, *iwad, &columns);
-    TS_ConnectSignal(window, "closed", LevelWindowClosed, levels);
+    TS_ConnectSignal(window, "closed", LevelWindowClosed, start);
 
     TsTable* table = TS_NewTable(columns);
     TsWidget* current = nullptr;

@@ -256,6 +256,17 @@ TEST_F(StartWindows, ChoosingTheClericRenamesTheSkillsAtOnce) {
     }
 }
 
+// Closing the start window from code (a launch, a test) takes its level window with it, as
+// that one points at the warp button.
+TEST_F(StartWindows, LevelWindowGoesWithItsStartWindow) {
+    UseGame(DOOM, {"doom2.wad"});
+    TsWindow* start = SU_GameSetupWindow("Level Warp", false);
+    ClickOn("MAP01");
+    ASSERT_EQ(TS_WindowCount(), 2);
+    TS_DismissWindow(start);
+    EXPECT_EQ(TS_WindowCount(), 0);
+}
+
 struct LevelCase {
     const char* label;
     int game;
