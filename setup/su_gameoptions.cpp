@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "gamedata/gd_mission.h"
-#include "setup/su_game.h"
+#include "setup/su_current.h"
 #include "setup/su_launch.h"
 #include "textscreen/textscreen.h"
 

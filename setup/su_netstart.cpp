@@ -9,7 +9,7 @@
 #include "common/m_misc.h"
 #include "config/config.h"
 #include "gamedata/gd_mission.h"
-#include "setup/su_game.h"
+#include "setup/su_current.h"
 #include "setup/su_gameoptions.h"
 #include "setup/su_launch.h"
 #include "textscreen/textscreen.h"
