@@ -7,13 +7,12 @@
 #include <SDL.h>
 
 #include "common/build_config.h"
-#include "common/m_argv.h"
-#include "common/m_misc.h"
 
 namespace {
 
 int g_in_error;
 ErrorBoxHook g_box_hook;
+NoGuiQuery g_no_gui;
 
 void ShowErrorBox(const char* text) {
     if (g_box_hook != nullptr) {
@@ -42,10 +41,10 @@ void I_Error(const char* format, ...) {
     va_end(args);
 
     char text[512];
-    M_FormatList(text, sizeof text, format, again);
+    std::vsnprintf(text, sizeof text, format, again);
     va_end(again);
 
-    if (!M_HasArg("-nogui")) {
+    if (g_no_gui == nullptr || g_no_gui() == 0) {
         ShowErrorBox(text);
     }
     SDL_Quit();
@@ -58,6 +57,10 @@ void* I_Realloc(void* block, std::size_t size) {
         I_Error("I_Realloc: failed on reallocation of %zu bytes", size);
     }
     return resized;
+}
+
+void I_SetNoGuiQuery(NoGuiQuery query) {
+    g_no_gui = query;
 }
 
 void I_SetErrorBoxHook(ErrorBoxHook hook) {

@@ -13,6 +13,11 @@
 // "-nogui" was given, shuts SDL down and exits with status -1.
 [[noreturn]] void I_Error(const char* format, ...) OST_PRINTF(1, 2);
 
+// Asked when a fatal error happens: non-zero keeps the message box away. The command line
+// installs its "-nogui" test when its arguments are set; until then the box is shown.
+using NoGuiQuery = int (*)();
+void I_SetNoGuiQuery(NoGuiQuery query);
+
 // realloc that never returns a null block for a non-zero size.
 void* I_Realloc(void* block, std::size_t size);
 

@@ -60,6 +60,10 @@ bool ReadFileHeader(const char* path, unsigned char* header) {
     return got == DEMO_HEADER_SIZE;
 }
 
+int NoGuiGiven() {
+    return M_HasArg("-nogui");
+}
+
 } // namespace
 
 void M_SetArgs(int count, char** arguments) {
@@ -68,11 +72,13 @@ void M_SetArgs(int count, char** arguments) {
     for (int i = 0; i < count; ++i) {
         copies.push_back(M_DupString(arguments[i]));
     }
-    g_args = std::move(copies);
+    M_SetArgs(std::move(copies));
 }
 
 void M_SetArgs(std::vector<std::string> arguments) {
     g_args = std::move(arguments);
+    // The fatal-error routine lies below the command line, so it asks through this.
+    I_SetNoGuiQuery(NoGuiGiven);
 }
 
 int M_ArgCount() {

@@ -1,4 +1,4 @@
-#include "textscreen/draw.h"
+#include "textscreen/codepage.h"
 
 #include <array>
 

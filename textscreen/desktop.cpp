@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "common/i_system.h"
 #include "textscreen/draw.h"
 #include "textscreen/keys.h"
 #include "textscreen/screen.h"
@@ -18,11 +17,7 @@ constexpr std::uint8_t kLineAttr = 0x70;
 // The help indicator fills the title line from this column to the end.
 constexpr int kHelpColumn = 71;
 
-// A plain array: it is never destroyed, so windows still open when a handler ends the program
-// stay reachable to the end.
 struct Desktop {
-    TsWindow* stack[TS_MAX_WINDOWS] = {};
-    int count = 0;
     std::string title;
     TsTicker ticker = nullptr;
     void* ticker_data = nullptr;
@@ -59,35 +54,13 @@ void PaintHelpIndicator() {
     TS_DrawText("=Help ");
 }
 
-} // namespace
-
-void TS_PushWindow(TsWindow* window) {
-    if (desktop.count >= TS_MAX_WINDOWS) {
-        I_Error("TS_PushWindow: Too many windows open (at most %i).", TS_MAX_WINDOWS);
-    }
-    TS_ChangeFocus(TS_TopWindow(), 0);
-    desktop.stack[desktop.count++] = window;
-    TS_ChangeFocus(window, 1);
-}
-
-void TS_UnstackWindow(TsWindow* window) {
-    TS_ChangeFocus(window, 0);
-    TsWindow** end = std::remove(desktop.stack, desktop.stack + desktop.count, window);
-    desktop.count = static_cast<int>(end - desktop.stack);
+void DropTickerOf(TsWindow* window) {
     if (desktop.ticker_owner == window) {
         TS_SetTicker(nullptr, nullptr, 0);
     }
-    TS_DropEventHookOf(window);
-    TS_ChangeFocus(TS_TopWindow(), 1);
 }
 
-TsWindow* TS_TopWindow() {
-    return desktop.count > 0 ? desktop.stack[desktop.count - 1] : nullptr;
-}
-
-int TS_WindowCount() {
-    return desktop.count;
-}
+} // namespace
 
 void TS_ChangeDesktopTitle(const char* text) {
     desktop.title = text != nullptr ? text : "";
@@ -104,6 +77,7 @@ void TS_SetWindowTicker(TsWindow* window, TsTicker ticker, void* user_data, int 
     // A period of 0 would mean waiting for input, so the ticker could stall.
     desktop.ticker_period = std::max(period_ms, 1);
     desktop.ticker_owner = ticker != nullptr ? window : nullptr;
+    TS_SetUnstackHook(DropTickerOf);
 }
 
 void TS_SetWindowEventHook(TsWindow* window, TsEventHook hook, void* user_data) {
@@ -129,8 +103,8 @@ void TS_PaintDesktop() {
     if (top != nullptr && !top->help_link.empty()) {
         PaintHelpIndicator();
     }
-    for (int i = 0; i < desktop.count; ++i) {
-        TS_PaintWindow(desktop.stack[i]);
+    for (int i = 0; i < TS_WindowCount(); ++i) {
+        TS_PaintWindow(TS_WindowAt(i));
     }
     TS_PresentScreen();
 }
@@ -149,7 +123,7 @@ int TS_DesktopStep() {
             TS_DesktopHelpKey(key);
         }
     }
-    if (desktop.count == 0) {
+    if (TS_WindowCount() == 0) {
         return 0;
     }
     TS_PaintDesktop();

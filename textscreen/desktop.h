@@ -1,19 +1,10 @@
-// The desktop behind the windows (title line, background, status line), the stack of open
-// windows and the program's event loop.
+// The desktop behind the windows (title line, background, status line) and the program's event
+// loop.
 #pragma once
 
+// The stack of windows the desktop shows is the window layer's, so it comes along.
 #include "textscreen/screen.h"
-
-struct TsWindow;
-
-inline constexpr int TS_MAX_WINDOWS = 128;
-
-// The new window becomes the top window and takes the focus. More than TS_MAX_WINDOWS is fatal.
-void TS_PushWindow(TsWindow* window);
-// Removes the window; the one below takes the focus.
-void TS_UnstackWindow(TsWindow* window);
-TsWindow* TS_TopWindow();
-int TS_WindowCount();
+#include "textscreen/window.h"
 
 void TS_ChangeDesktopTitle(const char* text);
 

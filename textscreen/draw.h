@@ -1,8 +1,11 @@
-// Drawing into the cell buffer: colours, cursor, text, frames, rules, shades, scroll bars, the
-// clip stack, and the UTF-8 routines every text passes through.
+// Drawing into the cell buffer: colours, cursor, text, frames, rules, shades, scroll bars and
+// the clip stack. The text routines below it come along, since every text passes through them.
 #pragma once
 
 #include <cstdint>
+
+#include "textscreen/codepage.h"
+#include "textscreen/utf8.h"
 
 enum TsColor : int {
     TS_COLOR_BLACK = 0,
@@ -70,13 +73,3 @@ void TS_PopClip();
 TsClipArea TS_TopClip();
 // Pops everything above the base entry (a clean state for tests).
 void TS_PopAllClips();
-
-// UTF-8 over NUL-terminated strings; an invalid sequence ends the text.
-unsigned TS_Utf8Next(const char** pointer);
-char* TS_Utf8Put(char* buffer, unsigned code_point);
-int TS_Utf8Count(const char* text);
-const char* TS_Utf8Advance(const char* text, int n);
-// The code page 437 byte showing the code point, or -1.
-int TS_CodePageIndex(unsigned code_point);
-// The Unicode value of code page 437 byte b.
-unsigned TS_CodePageUnicode(std::uint8_t byte);

@@ -8,9 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "textscreen/draw.h"
+#include "textscreen/codepage.h"
 #include "textscreen/fonts.h"
 #include "textscreen/keys.h"
+#include "textscreen/utf8.h"
 
 namespace {
 

@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "textscreen/desktop.h"
 #include "textscreen/draw.h"
 #include "textscreen/screen.h"
-#include "textscreen/window.h"
 
 struct TsSignalEntry {
     std::string name;
@@ -21,6 +19,8 @@ struct TsSignalTable {
 };
 
 namespace {
+
+TsTopWidgetQuery top_widget_query = nullptr;
 
 void ReleaseSignals(TsSignalTable* table) {
     if (--table->holders == 0) {
@@ -122,8 +122,12 @@ void TS_AlignWidget(TsWidget* widget, TsAlign align) {
     widget->halign = align;
 }
 
+void TS_SetTopWidgetQuery(TsTopWidgetQuery query) {
+    top_widget_query = query;
+}
+
 int TS_PointerOverWidget(TsWidget* widget) {
-    TsWidget* top = TS_TopWindow();
+    TsWidget* top = top_widget_query != nullptr ? top_widget_query() : nullptr;
     if (top == nullptr) {
         return 0;
     }

@@ -84,6 +84,11 @@ void TS_AlignWidget(TsWidget* widget, TsAlign align);
 
 // 1 when the cell lies in the widget's rectangle (as of the last layout).
 int TS_WidgetContains(const TsWidget* widget, int column, int row);
+// The widget whose tree the pointer may light up (the top window), asked for by the highlight
+// rule; the window stack sets it, since the widget model knows nothing of windows. Until then no
+// widget lights up.
+using TsTopWidgetQuery = TsWidget* (*)();
+void TS_SetTopWidgetQuery(TsTopWidgetQuery query);
 // 1 when the widget belongs to the top window and the mouse cell lies on it.
 int TS_PointerOverWidget(TsWidget* widget);
 // The background for a selectable widget's paint: grey with the focus, cyan under the mouse,

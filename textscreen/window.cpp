@@ -8,7 +8,6 @@
 #include "common/m_misc.h"
 #include "common/platform.h"
 #include "textscreen/button.h"
-#include "textscreen/desktop.h"
 #include "textscreen/draw.h"
 #include "textscreen/keys.h"
 #include "textscreen/label.h"
@@ -132,7 +131,58 @@ int WindowMouseInput(TsWindow* window, int key) {
     return 0;
 }
 
+// A plain array: it is never destroyed, so windows still open when a handler ends the program
+// stay reachable to the end.
+struct WindowStack {
+    TsWindow* windows[TS_MAX_WINDOWS] = {};
+    int count = 0;
+};
+
+WindowStack stack;
+TsUnstackHook unstack_hook = nullptr;
+
+TsWidget* TopWidget() {
+    return TS_TopWindow();
+}
+
 } // namespace
+
+void TS_PushWindow(TsWindow* window) {
+    if (stack.count >= TS_MAX_WINDOWS) {
+        I_Error("TS_PushWindow: Too many windows open (at most %i).", TS_MAX_WINDOWS);
+    }
+    TS_SetTopWidgetQuery(TopWidget);
+    TS_ChangeFocus(TS_TopWindow(), 0);
+    stack.windows[stack.count++] = window;
+    TS_ChangeFocus(window, 1);
+}
+
+void TS_UnstackWindow(TsWindow* window) {
+    TS_ChangeFocus(window, 0);
+    TsWindow** end = std::remove(stack.windows, stack.windows + stack.count, window);
+    stack.count = static_cast<int>(end - stack.windows);
+    if (unstack_hook != nullptr) {
+        unstack_hook(window);
+    }
+    TS_DropEventHookOf(window);
+    TS_ChangeFocus(TS_TopWindow(), 1);
+}
+
+TsWindow* TS_TopWindow() {
+    return stack.count > 0 ? stack.windows[stack.count - 1] : nullptr;
+}
+
+int TS_WindowCount() {
+    return stack.count;
+}
+
+TsWindow* TS_WindowAt(int index) {
+    return stack.windows[index];
+}
+
+void TS_SetUnstackHook(TsUnstackHook hook) {
+    unstack_hook = hook;
+}
 
 TsWindow::~TsWindow() {
     for (TsWidget*& action : actions) {

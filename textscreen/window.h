@@ -19,6 +19,8 @@ struct TsWindowContext {
     virtual ~TsWindowContext() = default;
 };
 
+inline constexpr int TS_MAX_WINDOWS = 128;
+
 enum TsActionSlot : int {
     TS_ACTION_LEFT = 0,
     TS_ACTION_CENTRE = 1,
@@ -58,6 +60,21 @@ struct TsWindow : TsTable {
     // Destroys the actions (the content goes with the table).
     ~TsWindow();
 };
+
+// The stack of open windows, bottom first. The new window becomes the top window and takes the
+// focus; more than TS_MAX_WINDOWS is fatal.
+void TS_PushWindow(TsWindow* window);
+// Removes the window; the one below takes the focus.
+void TS_UnstackWindow(TsWindow* window);
+TsWindow* TS_TopWindow();
+int TS_WindowCount();
+// The index-th open window from the bottom (0 <= index < TS_WindowCount()).
+TsWindow* TS_WindowAt(int index);
+// Called with each window that leaves the stack, once it has lost the focus, so that the layer
+// above (the desktop) can drop what the window owned there. The window's raw event hook is
+// dropped here.
+using TsUnstackHook = void (*)(TsWindow* window);
+void TS_SetUnstackHook(TsUnstackHook hook);
 
 // Opens a window on top of the desktop, with ESC=Close at the left and ENTER=Select at the right.
 TsWindow* TS_OpenWindow(const char* title);
