@@ -10,6 +10,7 @@
 #include "config/config.h"
 #include "gamedata/gd_mission.h"
 #include "setup/su_current.h"
+#include "setup/su_launch.h"
 #include "textscreen/textscreen.h"
 
 SuSoundSettings su_sound;
@@ -212,8 +213,7 @@ void SU_OplChipChanged(TsWidget* list, void*) {
 }
 
 void SU_OpenMusicPackDir(TsWidget*, void*) {
-    // The launcher's SU_ShellOpen is this same platform call.
-    if (PL_ShellOpen(su_sound.music_pack_path.c_str()) == 0) {
+    if (SU_ShellOpen(su_sound.music_pack_path.c_str()) == 0) {
         TS_ShowMessage("Error", "Failed to open music pack directory.");
     }
 }
