@@ -18,6 +18,7 @@
 #include "setup/su_keyboard.h"
 #include "setup/su_keyboard_windows.h"
 #include "setup/su_mouse.h"
+#include "setup/su_mouse_windows.h"
 #include "setup/su_netplayer.h"
 #include "setup/su_sound.h"
 #include "textscreen/textscreen.h"

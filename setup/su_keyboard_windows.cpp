@@ -279,13 +279,9 @@ void AddKeyRows(TsTable* table, std::span<const KeyRow> rows) {
 
 // "Always run" shows this flag, not joyb_speed itself: any speed button of 20 or more (the
 // game's "always run" value and beyond) counts as ticked.
-struct KeyboardState {
+struct KeyboardState : TsWindowContext {
     int always_run = 0;
 };
-
-void FreeKeyboardState(TsWidget*, void* state) {
-    delete static_cast<KeyboardState*>(state);
-}
 
 constexpr int kAlwaysRunThreshold = 20;
 constexpr int kAlwaysRunSpeed = 29;
@@ -316,9 +312,9 @@ void SU_AlwaysRunChanged(TsWidget*, void* flag) {
 
 void SU_KeyboardWindow(TsWidget*, void*) {
     const int mission = SU_GameMission();
-    auto* state = new KeyboardState{joyb_speed >= kAlwaysRunThreshold ? 1 : 0};
     TsWindow* window = TS_OpenWindow("Keyboard configuration");
-    TS_ConnectSignal(window, "closed", FreeKeyboardState, state);
+    auto* state = TS_MakeWindowContext<KeyboardState>(window);
+    state->always_run = joyb_speed >= kAlwaysRunThreshold ? 1 : 0;
     TS_AttachHelp(window, "setup-keyboard");
     TS_ResizeColumns(window, 5);
     TS_FixColumnWidths(window, 15, 8, 2, 15, 8);

@@ -15,6 +15,7 @@
 #include "setup/su_keyboard_windows.h"
 #include "setup/su_launch.h"
 #include "setup/su_mouse.h"
+#include "setup/su_mouse_windows.h"
 #include "setup/su_netjoin.h"
 #include "setup/su_netplayer.h"
 #include "setup/su_netstart.h"

@@ -13,5 +13,3 @@ void SU_BindMouseSettings(int) {
     CFG_BindVariable("mouse_threshold", &m.mouse_threshold);
     CFG_BindVariable("mouse_acceleration", &m.mouse_acceleration);
 }
-
-void SU_MouseWindow(TsWidget*, void*) {}

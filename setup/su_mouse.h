@@ -1,8 +1,6 @@
 // The mouse settings; the mouse buttons are the control bindings of config/.
 #pragma once
 
-struct TsWidget;
-
 struct SuMouseSettings {
     int use_mouse = 1;
     int novert = 0;
@@ -14,6 +12,3 @@ struct SuMouseSettings {
 extern SuMouseSettings su_mouse;
 
 void SU_BindMouseSettings(int mission);
-
-// "Configure Mouse" on the main menu.
-void SU_MouseWindow(TsWidget* widget, void* user_data);

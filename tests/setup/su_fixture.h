@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "common/m_misc.h"
 #include "common/platform.h"
 #include "config/config.h"
+#include "config/controls.h"
 #include "gamedata/gd_iwad.h"
 #include "setup/su_compat.h"
 #include "setup/su_controller.h"
@@ -23,6 +28,7 @@
 #include "setup/su_mouse.h"
 #include "setup/su_netplayer.h"
 #include "setup/su_sound.h"
+#include "setup/su_startup.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/settings_text.h"
 #include "tests/support/test_files.h"
@@ -124,6 +130,43 @@ class SetupScreenFixture : public ScreenTest, public SetupDirs {
     // The value written for the setting in the saved file, or "(absent)".
     static std::string Saved(const std::string& path, const std::string& name) {
         return WrittenValue(ReadFile(path), name);
+    }
+
+    // The game (0 Doom ... 3 Strife) chosen afresh with empty files, or a vanilla file of the
+    // given text, as a new program run has it: the message keys, which Strife does not bind,
+    // hold none.
+    void UseGameAfresh(int game, const char* vanilla_text = nullptr) {
+        ResetSetupState({"/opt/ostrelind/ostrelind-setup"});
+        std::filesystem::remove_all(data_dir.path() / "ostrelind-doom");
+        if (vanilla_text != nullptr) {
+            data_dir.Write(std::string("ostrelind-doom/") + su_games[game].vanilla_file,
+                           vanilla_text);
+        }
+        key_multi_msg = 0;
+        std::fill(std::begin(key_multi_msgplayer), std::end(key_multi_msgplayer), 0);
+        SU_UseGame(&su_games[game]);
+        SU_LoadGameSettings();
+    }
+
+    // Setting name to written value for every line of the two saved files that the step
+    // changed.
+    template <typename Step>
+    std::map<std::string, std::string> ChangedSettings(int game, Step step) const {
+        const std::string vanilla = ConfigFile(su_games[game].vanilla_file);
+        const std::string extended = ConfigFile(su_games[game].extended_file);
+        CFG_SaveAll();
+        const std::vector<std::string> before = Lines(ReadFile(vanilla) + ReadFile(extended));
+        step();
+        CFG_SaveAll();
+        const std::string after = ReadFile(vanilla) + ReadFile(extended);
+        std::map<std::string, std::string> changed;
+        for (const std::string& line : Lines(after)) {
+            if (std::find(before.begin(), before.end(), line) == before.end()) {
+                const std::string name = line.substr(0, line.find(' '));
+                changed[name] = WrittenValue(after, name);
+            }
+        }
+        return changed;
     }
 };
 

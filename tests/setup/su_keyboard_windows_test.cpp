@@ -32,23 +32,7 @@ constexpr int kToBottom = 9;
 
 using WindowOpener = void (*)(TsWidget*, void*);
 
-class KeyboardWindows : public ost_test::SetupScreenFixture {
-  protected:
-    // The game (0 Doom ... 3 Strife) with its settings bound and read, as a fresh program has
-    // them: Strife binds no message keys, so they hold none.
-    void UseGame(int game, const char* vanilla_text = nullptr) {
-        ost_test::ResetSetupState({"/opt/ostrelind/ostrelind-setup"});
-        std::filesystem::remove_all(data_dir.path() / "ostrelind-doom");
-        if (vanilla_text != nullptr) {
-            data_dir.Write(std::string("ostrelind-doom/") + su_games[game].vanilla_file,
-                           vanilla_text);
-        }
-        key_multi_msg = 0;
-        std::fill(std::begin(key_multi_msgplayer), std::end(key_multi_msgplayer), 0);
-        SU_UseGame(&su_games[game]);
-        SU_LoadGameSettings();
-    }
-};
+using KeyboardWindows = ost_test::SetupScreenFixture;
 
 struct FrameCase {
     const char* name;
@@ -361,7 +345,7 @@ TEST_F(KeyboardWindows, ShowEachGamesControls) {
                 continue;
             }
             SCOPED_TRACE(std::string(c.name) + " for " + su_games[game].title);
-            UseGame(game);
+            UseGameAfresh(game);
             c.open(nullptr, nullptr);
             TsWindow* window = TS_TopWindow();
             for (int i = 0; i < c.page_downs; ++i) {
@@ -374,28 +358,6 @@ TEST_F(KeyboardWindows, ShowEachGamesControls) {
             ost_test::DismissAllWindows();
         }
     }
-}
-
-// What changed in the two written files, setting by setting, after the step.
-template <typename Step>
-std::map<std::string, std::string> ChangedSettings(const ost_test::SetupDirs& dirs, int game,
-                                                   Step step) {
-    const std::string vanilla = dirs.ConfigFile(su_games[game].vanilla_file);
-    const std::string extended = dirs.ConfigFile(su_games[game].extended_file);
-    CFG_SaveAll();
-    const std::string before = ost_test::ReadFile(vanilla) + ost_test::ReadFile(extended);
-    step();
-    CFG_SaveAll();
-    const std::string after = ost_test::ReadFile(vanilla) + ost_test::ReadFile(extended);
-    std::map<std::string, std::string> changed;
-    const std::vector<std::string> old_lines = ost_test::Lines(before);
-    for (const std::string& line : ost_test::Lines(after)) {
-        if (std::find(old_lines.begin(), old_lines.end(), line) == old_lines.end()) {
-            const std::string name = line.substr(0, line.find(' '));
-            changed[name] = ost_test::WrittenValue(after, name);
-        }
-    }
-    return changed;
 }
 
 TEST_F(KeyboardWindows, AKeyGivenToAControlLeavesTheOthersOfItsGroupOnly) {
@@ -453,8 +415,8 @@ TEST_F(KeyboardWindows, AKeyGivenToAControlLeavesTheOthersOfItsGroupOnly) {
     };
     for (const ConflictCase& c : cases) {
         SCOPED_TRACE(c.name);
-        UseGame(c.game);
-        EXPECT_EQ(ChangedSettings(*this, c.game,
+        UseGameAfresh(c.game);
+        EXPECT_EQ(ChangedSettings(c.game,
                                   [&] {
                                       *c.variable = c.key;
                                       SU_ResolveKeyConflict(nullptr, c.variable);
@@ -469,7 +431,7 @@ TEST_F(KeyboardWindows, CapturedKeysTakeThemFromTheGroupUnlessShiftWasHeld) {
                                                SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN};
     for (bool shift : {false, true}) {
         SCOPED_TRACE(shift ? "Shift held" : "no Shift");
-        UseGame(0);
+        UseGameAfresh(0);
         SU_OpenMainMenu();
         Type({SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN});
         ASSERT_EQ(TS_TopWindow()->title, "Keyboard configuration");
@@ -511,8 +473,8 @@ TEST_F(KeyboardWindows, AlwaysRunMirrorsTheSpeedButton) {
     };
     for (const AlwaysRunCase& c : cases) {
         SCOPED_TRACE(c.name);
-        UseGame(0,
-                (std::string("joyb_speed                    ") + c.speed_in_file + "\n").c_str());
+        UseGameAfresh(
+            0, (std::string("joyb_speed                    ") + c.speed_in_file + "\n").c_str());
         SU_KeyboardWindow(nullptr, nullptr);
         TsWindow* window = TS_TopWindow();
         TS_PaintDesktop();
@@ -532,7 +494,7 @@ TEST_F(KeyboardWindows, AlwaysRunMirrorsTheSpeedButton) {
 }
 
 TEST_F(KeyboardWindows, NativeMappingIsTheInverseOfTheVanillaMapping) {
-    UseGame(0);
+    UseGameAfresh(0);
     SU_KeyboardWindow(nullptr, nullptr);
     TS_PaintDesktop();
     EXPECT_NE(ost_test::FrameText(TS_TopWindow()).find("( ) Use native keyboard mapping"),
@@ -559,7 +521,7 @@ TEST_F(KeyboardWindows, ButtonsOpenTheTwoListsOverTheWindow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        UseGame(1);
+        UseGameAfresh(1);
         SU_KeyboardWindow(nullptr, nullptr);
         Type(c.keys);
         EXPECT_EQ(TS_TopWindow()->title, c.title);
