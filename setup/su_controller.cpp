@@ -51,6 +51,13 @@ const char* const su_virtual_buttons[SU_NUM_VIRTUAL_BUTTONS] = {
     "joyb_flycenter",
 };
 
+int* const su_virtual_button_settings[SU_NUM_VIRTUAL_BUTTONS] = {
+    &joyb_fire,           &joyb_use,         &joyb_strafe,     &joyb_speed,    &joyb_strafeleft,
+    &joyb_straferight,    &joyb_prevweapon,  &joyb_nextweapon, &joyb_jump,     &joyb_menu_activate,
+    &joyb_toggle_automap, &joyb_useartifact, &joyb_invleft,    &joyb_invright, &joyb_flyup,
+    &joyb_flydown,        &joyb_flycenter,
+};
+
 const LayoutEntry su_reset_layout[] = {
     {"joystick_x_axis", -1},
     {"joystick_x_invert", 0},

@@ -45,6 +45,8 @@ inline constexpr int SU_ALWAYS_RUN_SPEED = 20;
 
 // The joyb_ setting owning each virtual button slot.
 extern const char* const su_virtual_buttons[SU_NUM_VIRTUAL_BUTTONS];
+// The program variable of each slot's setting, in the same order.
+extern int* const su_virtual_button_settings[SU_NUM_VIRTUAL_BUTTONS];
 
 struct LayoutEntry {
     const char* name;

@@ -1,0 +1,317 @@
+#include "setup/su_padbutton.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "common/i_system.h"
+#include "common/m_misc.h"
+#include "config/controls.h"
+#include "setup/su_controller.h"
+#include "setup/su_joystick.h"
+#include "textscreen/textscreen.h"
+
+namespace {
+
+constexpr int kFieldWidth = 10;
+constexpr int kLeftTrigger = 21;
+constexpr int kRightTrigger = 22;
+constexpr int kPadButtonCount = 23;
+// A trigger pulled past this counts as pressed.
+constexpr int kTriggerThreshold = 3854;
+
+// Button names by SDL game-controller type; null where a type has no name for the button.
+struct PadButtonNames {
+    int type;
+    const char* names[kPadButtonCount];
+};
+constexpr PadButtonNames kPadButtonNames[] = {
+    {1, {"A",     "B",     "X",     "Y",      "BACK",   "GUIDE",  "START",  "LSB",
+         "RSB",   "LB",    "RB",    "DPAD U", "DPAD D", "DPAD L", "DPAD R", nullptr,
+         nullptr, nullptr, nullptr, nullptr,  nullptr,  "LT",     "RT"}},
+    {2, {"A",   "B",  "X",  "Y",      "VIEW",   "XBOX",   "MENU",   "LSB",
+         "RSB", "LB", "RB", "DPAD U", "DPAD D", "DPAD L", "DPAD R", "PROFILE",
+         "P1",  "P2", "P3", "P4",     nullptr,  "LT",     "RT"}},
+    {3, {"X",     "CIRCLE", "SQUARE", "TRIANGLE", "SELECT", "PS",     "START",  "L3",
+         "R3",    "L1",     "R1",     "DPAD U",   "DPAD D", "DPAD L", "DPAD R", nullptr,
+         nullptr, nullptr,  nullptr,  nullptr,    nullptr,  "L2",     "R2"}},
+    {4, {"X",     "CIRCLE", "SQUARE", "TRIANGLE", "SHARE",  "PS",     "OPTIONS", "L3",
+         "R3",    "L1",     "R1",     "DPAD U",   "DPAD D", "DPAD L", "DPAD R",  nullptr,
+         nullptr, nullptr,  nullptr,  nullptr,    "TOUCH",  "L2",     "R2"}},
+    {7, {"X",     "CIRCLE", "SQUARE", "TRIANGLE", "SHARE",  "PS",     "OPTIONS", "L3",
+         "R3",    "L1",     "R1",     "DPAD U",   "DPAD D", "DPAD L", "DPAD R",  "MUTE",
+         nullptr, nullptr,  nullptr,  nullptr,    "TOUCH",  "L2",     "R2"}},
+    {5, {"B",     "A",     "Y",     "X",      "MINUS",  "HOME",   "PLUS",   "LSB",
+         "RSB",   "L",     "R",     "DPAD U", "DPAD D", "DPAD L", "DPAD R", "CAPTURE",
+         nullptr, nullptr, nullptr, nullptr,  nullptr,  "ZL",     "ZR"}},
+};
+
+// The controller button a virtual button number stands for.
+int PhysicalButton(int virtual_button) {
+    return virtual_button < SU_NUM_VIRTUAL_BUTTONS ? su_controller.physical_buttons[virtual_button]
+                                                   : virtual_button;
+}
+
+bool IsAlwaysRun(const int* setting) {
+    return setting == &joyb_speed && *setting >= SU_ALWAYS_RUN_SPEED;
+}
+
+const char* PadButtonName(int type, int button) {
+    for (const PadButtonNames& row : kPadButtonNames) {
+        if (row.type == type) {
+            return row.names[button];
+        }
+    }
+    return nullptr;
+}
+
+struct Capture;
+
+struct PadButtonField : TsWidget {
+    int* setting = nullptr;
+    int check_conflicts = 1;
+    // The running capture; it belongs to its prompt.
+    Capture* capture = nullptr;
+
+    ~PadButtonField();
+
+    static void Measure(TsWidget* widget) {
+        widget->width = kFieldWidth;
+        widget->height = 1;
+    }
+
+    static void Paint(TsWidget* widget, const char* text) {
+        TS_ApplyHighlight(widget);
+        TS_SetForeground(TS_COLOR_BRIGHT_WHITE);
+        TS_DrawText(text);
+        TS_DrawSpaces(widget->width - TS_Utf8Count(text));
+    }
+
+    static void PaintRaw(TsWidget* widget) {
+        const int value = *static_cast<PadButtonField*>(widget)->setting;
+        char text[20] = "(none)";
+        if (value >= 0) {
+            M_Format(text, sizeof text, "BUTTON #%i", PhysicalButton(value) + 1);
+        }
+        Paint(widget, text);
+    }
+
+    static void PaintPad(TsWidget* widget) {
+        const int value = *static_cast<PadButtonField*>(widget)->setting;
+        char text[20] = "(none)";
+        if (value >= 0) {
+            const int button = PhysicalButton(value);
+            const char* name = button >= 0 && button < kPadButtonCount
+                                   ? PadButtonName(su_controller.gamepad_type, button)
+                                   : "(unknown)";
+            if (name != nullptr) {
+                M_Format(text, sizeof text, "%s", name);
+            } else {
+                M_Format(text, sizeof text, "BUTTON #%i", button + 1);
+            }
+        }
+        Paint(widget, text);
+    }
+
+    static int HandleKey(TsWidget* widget, int key);
+    static void HandleClick(TsWidget* widget, int, int, int button);
+
+    static constexpr TsWidgetClass kRawClass = {
+        .is_selectable = TS_AlwaysSelectable,
+        .measure = Measure,
+        .paint = PaintRaw,
+        .handle_key = HandleKey,
+        .destroy = TS_DestroyKind<PadButtonField>,
+        .handle_click = HandleClick,
+        .arrange = nullptr,
+        .focus_changed = nullptr,
+    };
+    static constexpr TsWidgetClass kPadClass = {
+        .is_selectable = TS_AlwaysSelectable,
+        .measure = Measure,
+        .paint = PaintPad,
+        .handle_key = HandleKey,
+        .destroy = TS_DestroyKind<PadButtonField>,
+        .handle_click = HandleClick,
+        .arrange = nullptr,
+        .focus_changed = nullptr,
+    };
+};
+
+// Lives as long as the "Press the new button" box; its closing gives back the device, its
+// events, the subsystem and the event hook.
+struct Capture {
+    PadButtonField* field = nullptr;
+    TsWindow* prompt = nullptr;
+    bool game_controller = false;
+    SuSubsystemHold subsystem;
+    SDL_Joystick* joystick = nullptr;
+    SDL_GameController* controller = nullptr;
+    bool hooked = false;
+
+    Capture() = default;
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    ~Capture() {
+        if (joystick != nullptr) {
+            SDL_JoystickClose(joystick);
+        }
+        if (controller != nullptr) {
+            SDL_GameControllerClose(controller);
+        }
+        if (hooked) {
+            TS_SetEventHook(nullptr, nullptr);
+            SDL_JoystickEventState(SDL_DISABLE);
+            if (game_controller) {
+                SDL_GameControllerEventState(SDL_DISABLE);
+            }
+        }
+        subsystem.Release();
+        if (field != nullptr) {
+            field->capture = nullptr;
+        }
+    }
+};
+
+PadButtonField::~PadButtonField() {
+    if (capture != nullptr) {
+        capture->field = nullptr;
+    }
+}
+
+// The pressed button, or -1 for an event the capture does not take.
+int PressedButton(const Capture& capture, const SDL_Event& event) {
+    if (!capture.game_controller) {
+        return event.type == SDL_JOYBUTTONDOWN ? event.jbutton.button : -1;
+    }
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        return event.cbutton.button;
+    }
+    if (event.type == SDL_CONTROLLERAXISMOTION && event.caxis.value > kTriggerThreshold) {
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+            return kLeftTrigger;
+        }
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            return kRightTrigger;
+        }
+    }
+    return -1;
+}
+
+int CaptureHook(SDL_Event* event, void* data) {
+    Capture* capture = static_cast<PadButtonField*>(data)->capture;
+    if (capture == nullptr) {
+        return 0;
+    }
+    // Trigger motion is renumbered for even when it is too slight to be taken.
+    if (capture->game_controller && event->type == SDL_CONTROLLERAXISMOTION) {
+        SU_RenumberVirtualButtons();
+    }
+    const int button = PressedButton(*capture, *event);
+    if (button < 0) {
+        return 0;
+    }
+    SU_RenumberVirtualButtons();
+    PadButtonField* field = capture->field;
+    int slot = -1;
+    for (int i = 0; i < SU_NUM_VIRTUAL_BUTTONS; ++i) {
+        if (su_virtual_button_settings[i] == field->setting) {
+            slot = i;
+        }
+    }
+    if (slot < 0) {
+        I_Error("Couldn't find virtual button");
+    }
+    if (field->check_conflicts == 1) {
+        SU_UnbindPhysicalButton(button);
+    }
+    *field->setting = slot;
+    su_controller.physical_buttons[slot] = button;
+    TS_DismissWindow(capture->prompt);
+    return 1;
+}
+
+void StartCapture(PadButtonField* field) {
+    field->check_conflicts = TS_ModifierHeld(TS_HELD_SHIFT) ? 0 : 1;
+    auto capture = std::make_unique<Capture>();
+    capture->game_controller = field->cls == &PadButtonField::kPadClass;
+    const int index = su_controller.joystick_index;
+    if (capture->game_controller) {
+        if (!capture->subsystem.Start(SU_GAMECONTROLLER_SUBSYSTEM)) {
+            return;
+        }
+        capture->controller = SDL_GameControllerOpen(index);
+    } else {
+        if (!capture->subsystem.Start(SU_JOYSTICK_SUBSYSTEM)) {
+            return;
+        }
+        capture->joystick = SDL_JoystickOpen(index);
+    }
+    if (capture->controller == nullptr && capture->joystick == nullptr) {
+        SU_ShowNoControllerMessage();
+        return;
+    }
+    capture->field = field;
+    TsWindow* prompt = TS_ShowMessage(nullptr, "Press the new button on the controller...");
+    capture->prompt = prompt;
+    Capture* running = SU_OwnedByWindow(prompt, capture.release());
+    field->capture = running;
+    TS_SetEventHook(CaptureHook, field);
+    running->hooked = true;
+    SDL_JoystickEventState(SDL_ENABLE);
+    if (running->game_controller) {
+        SDL_GameControllerEventState(SDL_ENABLE);
+    }
+}
+
+int PadButtonField::HandleKey(TsWidget* widget, int key) {
+    auto* field = static_cast<PadButtonField*>(widget);
+    if (key == TSK_ENTER) {
+        StartCapture(field);
+        return 1;
+    }
+    if (key == TSK_BACKSPACE || key == TSK_DELETE) {
+        *field->setting = -1;
+    }
+    return 0;
+}
+
+void PadButtonField::HandleClick(TsWidget* widget, int, int, int button) {
+    if (button == TSK_MOUSE_LEFT) {
+        StartCapture(static_cast<PadButtonField*>(widget));
+    }
+}
+
+} // namespace
+
+TsWidget* SU_CreatePadButtonField(int* setting) {
+    auto* field = new PadButtonField();
+    TS_InitWidget(field, su_controller.use_gamepad == 1 ? &PadButtonField::kPadClass
+                                                        : &PadButtonField::kRawClass);
+    field->setting = setting;
+    return field;
+}
+
+void SU_RenumberVirtualButtons() {
+    int table[SU_NUM_VIRTUAL_BUTTONS];
+    for (int i = 0; i < SU_NUM_VIRTUAL_BUTTONS; ++i) {
+        int* setting = su_virtual_button_settings[i];
+        if (IsAlwaysRun(setting) || *setting < 0) {
+            table[i] = i;
+        } else {
+            table[i] = PhysicalButton(*setting);
+            *setting = i;
+        }
+    }
+    std::copy(std::begin(table), std::end(table), std::begin(su_controller.physical_buttons));
+}
+
+void SU_UnbindPhysicalButton(int physical_button) {
+    for (int* setting : su_virtual_button_settings) {
+        // Always-run names no button, so no capture takes it away.
+        if (*setting >= 0 && !IsAlwaysRun(setting) && PhysicalButton(*setting) == physical_button) {
+            *setting = -1;
+        }
+    }
+}
