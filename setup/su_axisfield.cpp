@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "common/m_misc.h"
@@ -122,16 +121,15 @@ struct AxisField : TsWidget {
     };
 };
 
-// Lives as long as the calibration prompt, whose closing (by the last stage, "Abort" or
-// Escape) gives back the joystick, its events, the subsystem and the event hook.
-struct Calibration {
+// The calibration prompt's own state: its closing (by the last stage, "Abort" or Escape) gives
+// back the joystick, its events and the subsystem, and takes the event hook with it.
+struct Calibration : TsWindowContext {
     AxisField* field = nullptr;
     TsWindow* prompt = nullptr;
     TsWidget* label = nullptr;
     SuSubsystemHold subsystem;
     SDL_Joystick* joystick = nullptr;
     bool events_enabled = false;
-    bool hooked = false;
     // One entry per axis, 1 for an axis resting off centre.
     std::vector<int> uncentred;
     // 0 centre, 1 first direction, 2 second button of a pair.
@@ -149,7 +147,7 @@ struct Calibration {
     Calibration(const Calibration&) = delete;
     Calibration& operator=(const Calibration&) = delete;
 
-    ~Calibration() {
+    ~Calibration() override {
         if (joystick != nullptr) {
             SDL_JoystickClose(joystick);
         }
@@ -157,9 +155,6 @@ struct Calibration {
             SDL_JoystickEventState(SDL_DISABLE);
         }
         subsystem.Release();
-        if (hooked) {
-            TS_SetEventHook(nullptr, nullptr);
-        }
         if (field != nullptr) {
             if (!finished) {
                 *field->axis = old_axis;
@@ -219,34 +214,37 @@ TsWidget* SU_CreateAxisField(int* axis, int* invert, int* dead_zone, int orienta
 void SU_BeginAxisCalibration(TsWidget* axis_field, int calibrate_button, SuCalibrationDone done,
                              void* done_data) {
     auto* field = static_cast<AxisField*>(axis_field);
-    auto calibration = std::make_unique<Calibration>();
-    if (!calibration->subsystem.Start(SU_JOYSTICK_SUBSYSTEM)) {
+    SuSubsystemHold subsystem;
+    if (!subsystem.Start(SU_JOYSTICK_SUBSYSTEM)) {
         return;
     }
-    calibration->joystick = SDL_JoystickOpen(su_controller.joystick_index);
-    if (calibration->joystick == nullptr) {
+    SDL_Joystick* joystick = SDL_JoystickOpen(su_controller.joystick_index);
+    if (joystick == nullptr) {
         SU_ShowNoControllerMessage();
         return;
     }
     SDL_JoystickEventState(SDL_ENABLE);
+    TsWidget* label = nullptr;
+    TsWindow* prompt = SU_OpenCalibrationPrompt("", &label);
+    auto* calibration = TS_MakeWindowContext<Calibration>(prompt);
+    calibration->subsystem.Take(subsystem);
+    calibration->joystick = joystick;
     calibration->events_enabled = true;
     calibration->field = field;
+    calibration->prompt = prompt;
+    calibration->label = label;
     calibration->old_axis = *field->axis;
     calibration->old_invert = *field->invert;
-    TsWindow* prompt = SU_OpenCalibrationPrompt("", &calibration->label);
-    calibration->prompt = prompt;
-    Calibration* running = SU_OwnedByWindow(prompt, calibration.release());
-    field->calibration = running;
+    calibration->done = done;
+    calibration->done_data = done_data;
+    field->calibration = calibration;
     if (calibrate_button >= 0) {
-        running->stage = 1;
-        running->calibrate_button = calibrate_button;
+        calibration->stage = 1;
+        calibration->calibrate_button = calibrate_button;
         SU_NoteOffCentreAxes(field);
     }
-    running->ShowStage();
-    TS_SetEventHook(SU_CalibrationHook, field);
-    running->hooked = true;
-    running->done = done;
-    running->done_data = done_data;
+    calibration->ShowStage();
+    TS_SetWindowEventHook(prompt, SU_CalibrationHook, field);
 }
 
 void SU_NoteOffCentreAxes(TsWidget* axis_field) {

@@ -18,8 +18,8 @@
 
 namespace {
 
-// The configuration window's widgets that the selection reaches; owned by the window.
-struct GamepadWindow {
+// The configuration window's widgets that the selection reaches.
+struct GamepadWindow : TsWindowContext {
     TsWindow* window = nullptr;
     TsWidget* controller = nullptr;
     TsWidget* forward = nullptr;
@@ -28,14 +28,35 @@ struct GamepadWindow {
     int calibrate_button = -1;
 };
 
-// Owned by the selection prompt; freed when it closes.
-struct Selection {
+// The selection prompt's own state.
+struct Selection : TsWindowContext {
     GamepadWindow* configuration = nullptr;
     TsWindow* prompt = nullptr;
     SuSubsystemHold subsystem;
+    // One entry per device, null where it could not be opened.
     std::vector<SDL_Joystick*> opened;
+    bool events_enabled = false;
     // Set by the event that wants to calibrate the rebuilt window.
     GamepadWindow** rebuilt = nullptr;
+
+    Selection() = default;
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+    ~Selection() override { GiveBackDevices(); }
+
+    void GiveBackDevices() {
+        for (SDL_Joystick* joystick : opened) {
+            if (joystick != nullptr) {
+                SDL_JoystickClose(joystick);
+            }
+        }
+        opened.clear();
+        if (events_enabled) {
+            SDL_JoystickEventState(SDL_DISABLE);
+            events_enabled = false;
+        }
+        subsystem.Release();
+    }
 };
 
 struct ButtonRow {
@@ -113,7 +134,7 @@ GamepadWindow* OpenGamepadWindow() {
     SuControllerSettings& c = su_controller;
     TsWindow* window = OpenButtonWindow("Gamepad/Joystick configuration");
     TS_AttachHelp(window, "setup-gamepad");
-    auto* state = SU_OwnedByWindow(window, new GamepadWindow());
+    auto* state = TS_MakeWindowContext<GamepadWindow>(window);
     state->window = window;
 
     state->turn = SU_CreateAxisField(&c.joystick_x_axis, &c.joystick_x_invert,
@@ -206,20 +227,19 @@ void SU_UpdateControllerLabel(TsWidget* controller_button) {
 }
 
 void SU_StartControllerSelection(TsWidget*, void* configuration) {
-    auto selection = std::make_unique<Selection>();
-    selection->configuration = static_cast<GamepadWindow*>(configuration);
-    selection->subsystem.Start(SU_JOYSTICK_SUBSYSTEM);
-    const int count = selection->subsystem.Held() ? SDL_NumJoysticks() : 0;
+    auto* gamepad = static_cast<GamepadWindow*>(configuration);
+    SuSubsystemHold subsystem;
+    std::vector<SDL_Joystick*> opened;
     bool any = false;
-    for (int index = 0; index < count; ++index) {
-        SDL_Joystick* joystick = SDL_JoystickOpen(index);
-        selection->opened.push_back(joystick);
-        any = any || joystick != nullptr;
+    if (subsystem.Start(SU_JOYSTICK_SUBSYSTEM)) {
+        const int count = SDL_NumJoysticks();
+        for (int index = 0; index < count; ++index) {
+            SDL_Joystick* joystick = SDL_JoystickOpen(index);
+            opened.push_back(joystick);
+            any = any || joystick != nullptr;
+        }
     }
     if (!any) {
-        for (SDL_Joystick* joystick : selection->opened) {
-            SDL_JoystickClose(joystick);
-        }
         TS_ShowMessage(nullptr, "No gamepads or joysticks could be found.\n\n"
                                 "Try configuring your controller from within\n"
                                 "your OS first. Maybe you need to install\n"
@@ -227,15 +247,20 @@ void SU_StartControllerSelection(TsWidget*, void* configuration) {
         su_controller.use_joystick = 0;
         su_controller.use_gamepad = 0;
         su_controller.joystick_index = -1;
-        SU_UpdateControllerLabel(selection->configuration->controller);
+        SU_UpdateControllerLabel(gamepad->controller);
         return;
     }
     SDL_JoystickEventState(SDL_ENABLE);
     TsWidget* label = nullptr;
-    selection->prompt = SU_OpenCalibrationPrompt(SU_CENTRE_PROMPT, &label);
-    Selection* running = selection.release();
-    TS_SetEventHook(SU_ControllerSelectionEvent, running);
-    TS_ConnectSignal(running->prompt, "closed", SU_EndControllerSelection, running);
+    TsWindow* prompt = SU_OpenCalibrationPrompt(SU_CENTRE_PROMPT, &label);
+    auto* selection = TS_MakeWindowContext<Selection>(prompt);
+    selection->configuration = gamepad;
+    selection->prompt = prompt;
+    selection->subsystem.Take(subsystem);
+    selection->opened = std::move(opened);
+    selection->events_enabled = true;
+    TS_SetWindowEventHook(prompt, SU_ControllerSelectionEvent, selection);
+    TS_ConnectSignal(prompt, "closed", SU_EndControllerSelection, selection);
 }
 
 int SU_ControllerSelectionEvent(SDL_Event* event, void* selection) {
@@ -290,17 +315,10 @@ int SU_ControllerSelectionEvent(SDL_Event* event, void* selection) {
 }
 
 void SU_EndControllerSelection(TsWidget*, void* selection) {
-    std::unique_ptr<Selection> running(static_cast<Selection*>(selection));
+    auto* running = static_cast<Selection*>(selection);
     TS_SetEventHook(nullptr, nullptr);
     SU_UpdateControllerLabel(running->configuration->controller);
-    for (SDL_Joystick* joystick : running->opened) {
-        if (joystick != nullptr) {
-            SDL_JoystickClose(joystick);
-        }
-    }
-    running->opened.clear();
-    SDL_JoystickEventState(SDL_DISABLE);
-    running->subsystem.Release();
+    running->GiveBackDevices();
     // The window is built again with the fields of the variant the controller now needs.
     TsWindow* window = running->configuration->window;
     TS_ConnectSignal(window, "closed", RebuildGamepadWindow, running->rebuilt);

@@ -15,15 +15,17 @@ bool SuSubsystemHold::Start(std::uint32_t subsystem) {
     return true;
 }
 
+void SuSubsystemHold::Take(SuSubsystemHold& other) {
+    Release();
+    subsystem_ = other.subsystem_;
+    other.subsystem_ = 0;
+}
+
 void SuSubsystemHold::Release() {
     if (subsystem_ != 0) {
         SDL_QuitSubSystem(subsystem_);
         subsystem_ = 0;
     }
-}
-
-void SU_ConnectClosed(TsWindow* window, void (*handler)(TsWidget*, void*), void* data) {
-    TS_ConnectSignal(window, "closed", handler, data);
 }
 
 TsWindow* SU_OpenCalibrationPrompt(const char* text, TsWidget** label) {

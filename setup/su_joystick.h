@@ -20,16 +20,14 @@ class SuSubsystemHold {
 
     // True when the subsystem runs for this hold (already held, or started now).
     bool Start(std::uint32_t subsystem);
+    // Moves the other's start here.
+    void Take(SuSubsystemHold& other);
     void Release();
     bool Held() const { return subsystem_ != 0; }
 
   private:
     std::uint32_t subsystem_ = 0;
 };
-
-// The state is deleted when the window closes, however it closes.
-template <typename State>
-State* SU_OwnedByWindow(TsWindow* window, State* state);
 
 // "Gamepad/Joystick calibration": the text between two blank lines, only "Abort" (centre).
 // The label is returned so that the text can change.
@@ -39,12 +37,3 @@ void SU_ShowNoControllerMessage();
 
 inline constexpr const char SU_CENTRE_PROMPT[] =
     "Center the D-pad or joystick,\nand press a button.";
-
-// Implementation of the template.
-void SU_ConnectClosed(TsWindow* window, void (*handler)(TsWidget*, void*), void* data);
-template <typename State>
-State* SU_OwnedByWindow(TsWindow* window, State* state) {
-    SU_ConnectClosed(
-        window, [](TsWidget*, void* data) { delete static_cast<State*>(data); }, state);
-    return state;
-}

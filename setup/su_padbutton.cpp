@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <memory>
+#include <algorithm>
 
 #include "common/i_system.h"
 #include "common/m_misc.h"
@@ -138,30 +138,29 @@ struct PadButtonField : TsWidget {
     };
 };
 
-// Lives as long as the "Press the new button" box; its closing gives back the device, its
-// events, the subsystem and the event hook.
-struct Capture {
+// The "Press the new button" box's own state: its closing gives back the device, its events
+// and the subsystem, and takes the event hook with it.
+struct Capture : TsWindowContext {
     PadButtonField* field = nullptr;
     TsWindow* prompt = nullptr;
     bool game_controller = false;
     SuSubsystemHold subsystem;
     SDL_Joystick* joystick = nullptr;
     SDL_GameController* controller = nullptr;
-    bool hooked = false;
+    bool events_enabled = false;
 
     Capture() = default;
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
 
-    ~Capture() {
+    ~Capture() override {
         if (joystick != nullptr) {
             SDL_JoystickClose(joystick);
         }
         if (controller != nullptr) {
             SDL_GameControllerClose(controller);
         }
-        if (hooked) {
-            TS_SetEventHook(nullptr, nullptr);
+        if (events_enabled) {
             SDL_JoystickEventState(SDL_DISABLE);
             if (game_controller) {
                 SDL_GameControllerEventState(SDL_DISABLE);
@@ -234,35 +233,33 @@ int CaptureHook(SDL_Event* event, void* data) {
 
 void StartCapture(PadButtonField* field) {
     field->check_conflicts = TS_ModifierHeld(TS_HELD_SHIFT) ? 0 : 1;
-    auto capture = std::make_unique<Capture>();
-    capture->game_controller = field->cls == &PadButtonField::kPadClass;
+    const bool game_controller = field->cls == &PadButtonField::kPadClass;
     const int index = su_controller.joystick_index;
-    if (capture->game_controller) {
-        if (!capture->subsystem.Start(SU_GAMECONTROLLER_SUBSYSTEM)) {
-            return;
-        }
-        capture->controller = SDL_GameControllerOpen(index);
-    } else {
-        if (!capture->subsystem.Start(SU_JOYSTICK_SUBSYSTEM)) {
-            return;
-        }
-        capture->joystick = SDL_JoystickOpen(index);
+    SuSubsystemHold subsystem;
+    if (!subsystem.Start(game_controller ? SU_GAMECONTROLLER_SUBSYSTEM : SU_JOYSTICK_SUBSYSTEM)) {
+        return;
     }
-    if (capture->controller == nullptr && capture->joystick == nullptr) {
+    SDL_GameController* controller = game_controller ? SDL_GameControllerOpen(index) : nullptr;
+    SDL_Joystick* joystick = game_controller ? nullptr : SDL_JoystickOpen(index);
+    if (controller == nullptr && joystick == nullptr) {
         SU_ShowNoControllerMessage();
         return;
     }
-    capture->field = field;
     TsWindow* prompt = TS_ShowMessage(nullptr, "Press the new button on the controller...");
+    auto* capture = TS_MakeWindowContext<Capture>(prompt);
+    capture->field = field;
     capture->prompt = prompt;
-    Capture* running = SU_OwnedByWindow(prompt, capture.release());
-    field->capture = running;
-    TS_SetEventHook(CaptureHook, field);
-    running->hooked = true;
+    capture->game_controller = game_controller;
+    capture->subsystem.Take(subsystem);
+    capture->controller = controller;
+    capture->joystick = joystick;
+    field->capture = capture;
+    TS_SetWindowEventHook(prompt, CaptureHook, field);
     SDL_JoystickEventState(SDL_ENABLE);
-    if (running->game_controller) {
+    if (game_controller) {
         SDL_GameControllerEventState(SDL_ENABLE);
     }
+    capture->events_enabled = true;
 }
 
 int PadButtonField::HandleKey(TsWidget* widget, int key) {
