@@ -10,7 +10,7 @@
 #include "gamedata/gd_mission.h"
 #include "setup/su_axisfield.h"
 #include "setup/su_controller.h"
-#include "setup/su_game.h"
+#include "setup/su_current.h"
 #include "setup/su_joystick.h"
 #include "setup/su_launch.h"
 #include "setup/su_padbutton.h"
