@@ -124,15 +124,25 @@ struct ScrollPane : TsWidget {
         TS_PopClip();
     }
 
+    // Whether no cell of the widget shows in the view, at the positions of the last layout.
+    bool OutOfView(const TsWidget* widget) const {
+        return widget->x + widget->width <= x || widget->x >= x + view_width ||
+               widget->y + widget->height <= y || widget->y >= y + view_height;
+    }
+
     // Page keys move a table child's selection by a view less one line; then the view follows
-    // the selected widget, at the positions of the last layout.
-    bool FollowSelection(TsTable* table, int key) {
+    // the selected widget, at the positions of the last layout. It follows only a widget that
+    // can be selected, and only when the selection moved or lies out of view: a selection that
+    // stayed would otherwise pull back every scroll the keys make.
+    bool FollowSelection(TsTable* table, int key, const TsWidget* before) {
         bool moved = false;
         if (key == TSK_PGUP || key == TSK_PGDN) {
             int lines = view_height - 1;
             moved = TS_MoveSelectionByLines(table, key == TSK_PGUP ? -lines : lines) != 0;
         }
-        if (TsWidget* leaf = TS_SelectedLeaf(table)) {
+        TsWidget* leaf = TS_SelectedLeaf(table);
+        if (leaf != nullptr && TS_QuerySelectable(leaf) &&
+            (moved || leaf != before || OutOfView(leaf))) {
             y_offset += ScrollIntoView(leaf->y, leaf->height, y, view_height);
             x_offset += ScrollIntoView(leaf->x, leaf->width, x, view_width);
         }
@@ -185,9 +195,10 @@ struct ScrollPane : TsWidget {
         if (!IsNavigationKey(key)) {
             return TS_DispatchKey(pane->child, key);
         }
-        bool handled = TS_DispatchKey(pane->child, key) != 0;
         TsTable* table = TS_AsTable(pane->child);
-        if (table != nullptr && pane->FollowSelection(table, key)) {
+        const TsWidget* before = table != nullptr ? TS_SelectedLeaf(table) : nullptr;
+        bool handled = TS_DispatchKey(pane->child, key) != 0;
+        if (table != nullptr && pane->FollowSelection(table, key, before)) {
             handled = true;
         }
         return handled || pane->ScrollByKey(key) ? 1 : 0;

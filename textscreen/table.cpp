@@ -141,11 +141,32 @@ int SelectInRow(TsTable* table, int column, int step) {
     return 0;
 }
 
+// Selects the last selectable widget, descending into nested tables: where Shift+Tab enters.
+void SelectLastSelectable(TsTable* table) {
+    for (int i = CellCount(table) - 1; i >= 0; --i) {
+        TsWidget* cell = table->cells[i];
+        if (IsWidget(cell) && TS_QuerySelectable(cell)) {
+            if (TsTable* inner = TS_AsTable(cell)) {
+                SelectLastSelectable(inner);
+            }
+            TS_SelectCell(table, i % table->columns, i / table->columns);
+            return;
+        }
+    }
+}
+
 int TabFrom(TsTable* table, int step) {
     for (int i = table->sel_row * table->columns + table->sel_col + step;
          i >= 0 && i < CellCount(table); i += step) {
         TsWidget* cell = table->cells[i];
         if (IsWidget(cell) && TS_QuerySelectable(cell)) {
+            // Backwards into a nested table lands on its last widget, so Shift+Tab walks back
+            // through the widgets Tab walks forward. It is chosen before the table takes the
+            // focus, so no widget gains and loses it on the way.
+            TsTable* inner = TS_AsTable(cell);
+            if (step < 0 && inner != nullptr) {
+                SelectLastSelectable(inner);
+            }
             TS_SelectCell(table, i % table->columns, i / table->columns);
             return 1;
         }

@@ -32,6 +32,9 @@ constexpr int kKeyNameSize = 10;
 struct Action : TsWidget {
     std::string label;
     int key = 0;
+    // The Select action gives the window the Enter key, so a click on it must act exactly as
+    // that key: an input box being edited ends its edit on that Enter, not before it.
+    bool acts_as_enter = false;
 
     std::string KeyName() const {
         char name[kKeyNameSize];
@@ -121,9 +124,11 @@ int WindowMouseInput(TsWindow* window, int key) {
         if (action != nullptr && TS_WidgetContains(action, column, row)) {
             // Taking the focus away and back lets the focused widget finish what it was
             // doing (an input box stores its text) before the action acts.
-            int focused = window->has_focus;
-            TS_ChangeFocus(window, 0);
-            TS_ChangeFocus(window, focused);
+            if (!static_cast<Action*>(action)->acts_as_enter) {
+                int focused = window->has_focus;
+                TS_ChangeFocus(window, 0);
+                TS_ChangeFocus(window, focused);
+            }
             TS_DispatchMouse(action, column, row, key);
             return 1;
         }
@@ -387,6 +392,7 @@ TsWidget* TS_NewAbortAction(TsWindow* window) {
 
 TsWidget* TS_NewSelectAction(TsWindow* window) {
     TsWidget* action = TS_NewAction(TSK_ENTER, "Select");
+    static_cast<Action*>(action)->acts_as_enter = true;
     TS_ConnectSignal(action, "pressed", SelectOnSignal, window);
     return action;
 }

@@ -274,6 +274,44 @@ TEST_F(InputBoxTest, TextInputIsOnExactlyWhileEditing) {
     }
 }
 
+// A click on ENTER=Select gives the box the Enter key, and so ends an edit exactly as the key
+// does: the value stored, editing over, text input off, the same cells on screen.
+TEST_F(InputBoxTest, AClickOnSelectEndsTheEditAsEnterDoes) {
+    for (bool click : {false, true}) {
+        SCOPED_TRACE(click ? "click on Select" : "Enter");
+        int number = 7;
+        std::string text = "old";
+        TsWidget* int_box = TS_CreateIntInput(&number, 5);
+        TsWidget* text_box = TS_CreateStringInput(&text, 10);
+        TsWindow* window = OpenWindowAt(nullptr, 0, 1, {int_box, text_box});
+        TS_PlaceAction(window, TS_ACTION_RIGHT, TS_NewSelectAction(window));
+        Settle();
+        for (TsWidget* box : {int_box, text_box}) {
+            int changed = 0;
+            TS_ConnectSignal(box, "changed", CountSignal, &changed);
+            TS_SelectInTable(window, box);
+            PushKey(kEnter);
+            PushKey(kBackspace);
+            Type("42");
+            Settle();
+            ASSERT_TRUE(TextInputOn());
+            if (click) {
+                TsWidget* select = window->actions[TS_ACTION_RIGHT];
+                PushCellClick(select->x + 1, select->y);
+            } else {
+                PushKey(kEnter);
+            }
+            Settle();
+            EXPECT_TRUE(TextInputOff());
+            EXPECT_EQ(changed, 1);
+            EXPECT_EQ(WidgetText(box).substr(0, 4), box == int_box ? "42  " : "ol42");
+        }
+        EXPECT_EQ(number, 42);
+        EXPECT_EQ(text, "ol42");
+        DismissAllWindows();
+    }
+}
+
 TEST_F(InputBoxTest, DestroyedWhileEditingStoresNothing) {
     int variable = 7;
     TsWidget* box = TS_CreateIntInput(&variable, 5);

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "tests/textscreen/value_fixture.h"
 
@@ -156,6 +157,90 @@ TEST_F(ScrollPaneTest, TheViewFollowsTheFocusInATableChild) {
     Settle();
     EXPECT_EQ(TS_SelectedLeaf(table), table->cells[1]);
     EXPECT_EQ(VerticalOffset(pane, table), 0);
+}
+
+// The view follows the selection only when it moved or lies out of view, and only a widget that
+// can be selected: otherwise keys scroll the pane, and keep scrolling it.
+TEST_F(ScrollPaneTest, KeysScrollWhereTheSelectionStaysOrCannotBeSelected) {
+    struct Case {
+        const char* label;
+        TsWidget* (*child)();
+        int view_width;
+        int view_height;
+        std::vector<int> keys;
+        // Horizontal or vertical offset after each key.
+        bool across;
+        std::vector<int> offsets;
+    };
+    const Case cases[] = {
+        {"a table of thirty labels",
+         [] {
+             TsTable* table = TS_NewTable(1);
+             for (int i = 0; i < 30; ++i) {
+                 TS_AddToTable(table, TS_CreateLabel(("Label " + std::to_string(i)).c_str()));
+             }
+             return static_cast<TsWidget*>(table);
+         },
+         0,
+         13,
+         {TSK_PGDN, TSK_PGDN, TSK_DOWN, TSK_DOWN, TSK_UP, TSK_PGUP},
+         false,
+         {13, 17, 17, 17, 16, 3}},
+        {"a button wider than the view",
+         [] {
+             TsTable* table = TS_NewTable(1);
+             TS_AddToTable(table, TS_CreateButton(std::string(50, 'w').c_str()));
+             return static_cast<TsWidget*>(table);
+         },
+         30,
+         0,
+         {TSK_RIGHT, TSK_RIGHT, TSK_RIGHT, TSK_RIGHT, TSK_LEFT},
+         true,
+         {1, 2, 3, 4, 3}},
+        {"buttons whose selection moves",
+         [] { return static_cast<TsWidget*>(ButtonColumn(30)); },
+         0,
+         13,
+         {TSK_PGDN, TSK_DOWN, TSK_UP, TSK_UP},
+         false,
+         {0, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TsWidget* child = c.child();
+        TsWidget* pane = TS_CreateScrollPane(c.view_width, c.view_height, child);
+        TsWindow* window = OpenWindowAt(nullptr, 0, 1, {pane});
+        Settle();
+        std::vector<int> offsets;
+        for (int key : c.keys) {
+            TS_DispatchKey(pane, key);
+            Settle();
+            offsets.push_back(c.across ? HorizontalOffset(pane, child)
+                                       : VerticalOffset(pane, child));
+        }
+        EXPECT_EQ(offsets, c.offsets);
+        TS_DismissWindow(window);
+    }
+}
+
+// A selection left out of view, by the wheel, is brought back by the next key that moves it.
+TEST_F(ScrollPaneTest, ASelectionOutOfViewIsFollowedAgain) {
+    TsTable* table = ButtonColumn(30);
+    TsWidget* pane = TS_CreateScrollPane(0, 13, table);
+    OpenWindowAt(nullptr, 0, 1, {pane});
+    Settle();
+    // Button 2 (the table's cells begin with one that is not a button).
+    TS_SelectInTable(table, table->cells[3]);
+    for (int i = 0; i < 4; ++i) {
+        TS_DispatchMouse(pane, pane->x, pane->y, TSK_WHEEL_DOWN);
+        Settle();
+    }
+    EXPECT_EQ(VerticalOffset(pane, table), 12);
+    TS_DispatchKey(pane, TSK_DOWN);
+    Settle();
+    EXPECT_EQ(TS_SelectedLeaf(table), table->cells[4]);
+    EXPECT_EQ(VerticalOffset(pane, table), 3);
+    EXPECT_EQ(ScreenRect(pane->x, pane->y, 8, 1), "Button 3");
 }
 
 TEST_F(ScrollPaneTest, TheWheelScrollsDownOrElseSideways) {

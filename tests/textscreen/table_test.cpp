@@ -276,6 +276,42 @@ TEST_F(TableTest, KeysMoveTheSelectionWithoutWrapping) {
     SDL_SetModState(KMOD_NONE);
 }
 
+// A nested table of buttons named by the letters, in `columns` columns, known to built.
+TsTable* NestedRow(Built& built, int columns, std::string_view names) {
+    TsTable* row = TS_NewTable(columns);
+    for (char name : names) {
+        TsWidget* button = TS_CreateButton(std::string(1, name).c_str());
+        built.names[button] = name;
+        built.widgets[name] = button;
+        TS_AddToTable(row, button);
+    }
+    return row;
+}
+
+// Shift+Tab walks back through the widgets Tab walks forward, into and out of nested rows.
+TEST_F(TableTest, ShiftTabWalksBackWhatTabWalksForward) {
+    Built built;
+    Build(built, 1, "a");
+    TS_AddToTable(built.table, NestedRow(built, 2, "bc"));
+    TsTable* deeper = NestedRow(built, 2, "d");
+    TS_AddToTable(deeper, NestedRow(built, 2, "ef"));
+    TS_AddToTable(built.table, deeper);
+    AddTokens(built, "g");
+    auto walk = [&](char start, bool shift) {
+        EXPECT_TRUE(TS_SelectInTable(built.table, built[start]));
+        SDL_SetModState(shift ? KMOD_LSHIFT : KMOD_NONE);
+        std::string seen(1, built.Selected());
+        while (TS_DispatchKey(built.table, TSK_TAB) == 1) {
+            seen += built.Selected();
+        }
+        SDL_SetModState(KMOD_NONE);
+        return seen;
+    };
+    // Back first, while each nested table still selects its first widget.
+    EXPECT_EQ(walk('g', true), "gfedcba");
+    EXPECT_EQ(walk('a', false), "abcdefg");
+}
+
 TEST_F(TableTest, TheSelectedWidgetSeesKeysFirst) {
     Built built;
     Build(built, 1, "a");
