@@ -421,8 +421,10 @@ TEST_F(SafeWriteTest, LeftoversOfKilledSavesAreRemoved) {
     }
     const std::string path = dir_.Write("default.cfg", kOldText);
     ASSERT_TRUE(CFG_SaveFile(ConfigFileId::VANILLA, path.c_str()));
-    EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg"}), running + " " + other_file + " ")
-        << "only this file's leftovers whose process is gone are removed";
+    // Only this file's leftovers whose process is gone are removed.
+    EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg", running.c_str(), other_file.c_str()}), "");
+    EXPECT_TRUE(fs::exists(dir_.File(running)));
+    EXPECT_TRUE(fs::exists(dir_.File(other_file)));
 }
 
 // Every failed save says where and why, whatever the cause.
