@@ -78,10 +78,10 @@ bool MapMasterServerName() {
     return mounted;
 }
 
-[[noreturn]] void Unavailable(const char* what) {
+bool Unavailable(const char* what) {
     std::fprintf(stderr, "cannot make a private network namespace: %s (%s)\n", what,
                  std::strerror(errno));
-    _exit(NET_NAMESPACE_UNAVAILABLE);
+    return false;
 }
 
 } // namespace
@@ -90,27 +90,34 @@ bool InNetNamespace() {
     return std::getenv(NAMESPACE_MARK) != nullptr;
 }
 
+bool EnterNetNamespace(const NetNamespaceOptions& options) {
+    if (!EnterNamespaces()) {
+        return Unavailable("unshare");
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return Unavailable("private mounts");
+    }
+    if (!RunQuietly({"ip", "link", "set", "lo", "up"})) {
+        return Unavailable("ip link set lo up");
+    }
+    if (options.broadcast_route && !RunQuietly({"ip", "route", "add", "255.255.255.255/32", "dev",
+                                                "lo", "src", "127.0.0.1"})) {
+        return Unavailable("ip route add 255.255.255.255/32");
+    }
+    if (!MapMasterServerName()) {
+        return Unavailable("bind mount over /etc/hosts");
+    }
+    setenv(NAMESPACE_MARK, options.broadcast_route ? "route" : "noroute", 1);
+    return true;
+}
+
 int RunInNetNamespace(const std::vector<std::string>& argv, const NetNamespaceOptions& options) {
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
-        if (!EnterNamespaces()) {
-            Unavailable("unshare");
+        if (!EnterNetNamespace(options)) {
+            _exit(NET_NAMESPACE_UNAVAILABLE);
         }
-        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            Unavailable("private mounts");
-        }
-        if (!RunQuietly({"ip", "link", "set", "lo", "up"})) {
-            Unavailable("ip link set lo up");
-        }
-        if (options.broadcast_route && !RunQuietly({"ip", "route", "add", "255.255.255.255/32",
-                                                    "dev", "lo", "src", "127.0.0.1"})) {
-            Unavailable("ip route add 255.255.255.255/32");
-        }
-        if (!MapMasterServerName()) {
-            Unavailable("bind mount over /etc/hosts");
-        }
-        setenv(NAMESPACE_MARK, options.broadcast_route ? "route" : "noroute", 1);
         std::vector<char*> args;
         for (const std::string& arg : argv) {
             args.push_back(const_cast<char*>(arg.c_str()));

@@ -14,13 +14,18 @@ struct NetNamespaceOptions {
     bool broadcast_route = true;
 };
 
-// True in a process started by RunInNetNamespace.
+// True in a process started by RunInNetNamespace or after EnterNetNamespace.
 bool InNetNamespace();
 
-// Runs argv (argv[0] a path) in a child inside new network and mount namespaces: loopback up,
-// the broadcast route unless left out, and a private /etc/hosts mapping the master server's
-// name to 127.0.0.1. Returns the child's exit status, -1 for a signal, or 77 when no namespace
-// could be made (the reason is then on standard error).
+// Moves this process into new network and mount namespaces: loopback up, the broadcast route
+// unless left out, and a private /etc/hosts mapping the master server's name to 127.0.0.1.
+// False, with the reason on standard error, when they cannot be made; the process may then
+// be left in some of them.
+bool EnterNetNamespace(const NetNamespaceOptions& options);
+
+// Runs argv (argv[0] a path) in a child that has entered its own namespaces as above. Returns the
+// child's exit status, -1 for a signal, or 77 when no namespace could be made (the reason is then
+// on standard error).
 inline constexpr int NET_NAMESPACE_UNAVAILABLE = 77;
 int RunInNetNamespace(const std::vector<std::string>& argv, const NetNamespaceOptions& options);
 
