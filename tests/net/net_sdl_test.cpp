@@ -46,6 +46,17 @@ class UdpModule : public testing::Test {
         return false;
     }
 
+    // A new peer sends one datagram; the sender's address with the reference the poll gave.
+    NetAddress* FromNewPeer(std::vector<std::unique_ptr<Peer>>& peers) {
+        peers.push_back(std::make_unique<Peer>());
+        peers.back()->SendTo(NET_SDL_LocalPort(), "x");
+        NetAddress* address = nullptr;
+        NetPacket* packet = nullptr;
+        EXPECT_TRUE(Poll(&address, &packet));
+        NET_PacketDestroy(packet);
+        return address;
+    }
+
     NetContext* context_ = nullptr;
 };
 
@@ -85,13 +96,8 @@ TEST_F(UdpModule, SeventeenthSenderGrowsTheTableAndAFreedSlotIsReused) {
     std::vector<std::unique_ptr<Peer>> peers;
     std::vector<NetAddress*> held;
     for (int i = 0; i < 16; ++i) {
-        peers.push_back(std::make_unique<Peer>());
-        peers.back()->SendTo(NET_SDL_LocalPort(), "x");
-        NetAddress* address;
-        NetPacket* packet;
-        ASSERT_TRUE(Poll(&address, &packet));
-        NET_PacketDestroy(packet);
-        held.push_back(address);
+        held.push_back(FromNewPeer(peers));
+        ASSERT_NE(held.back(), nullptr);
     }
     EXPECT_EQ(NET_SDL_AddressTableCapacity(), 16u);
 
@@ -103,12 +109,8 @@ TEST_F(UdpModule, SeventeenthSenderGrowsTheTableAndAFreedSlotIsReused) {
     held.push_back(reusing);
     EXPECT_EQ(NET_SDL_AddressTableCapacity(), 16u);
 
-    peers.push_back(std::make_unique<Peer>());
-    peers.back()->SendTo(NET_SDL_LocalPort(), "x");
-    NetAddress* seventeenth;
-    NetPacket* packet;
-    ASSERT_TRUE(Poll(&seventeenth, &packet));
-    NET_PacketDestroy(packet);
+    NetAddress* seventeenth = FromNewPeer(peers);
+    ASSERT_NE(seventeenth, nullptr);
     held.push_back(seventeenth);
     EXPECT_EQ(NET_SDL_AddressTableCapacity(), 32u);
     EXPECT_EQ(NET_AddressDescribe(seventeenth), ost_test::Loopback(peers.back()->port()));
