@@ -264,7 +264,7 @@ TEST_F(InternetSearch, SilentMasterIsGivenUpWithAMessage) {
     EXPECT_EQ(LoggedTypes(log), (std::vector<unsigned>{2, 11, 2, 11, 2, 11}));
 }
 
-TEST_F(InternetSearch, UnresolvableMasterServerEndsTheSearchAtOnce) {
+TEST_F(InternetSearch, UnresolvableMasterServerEndsTheSearchAtOnceAndGivesNoAddress) {
     OST_IN_NET_NAMESPACE();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(NET_SearchBeginMaster("nowhere.invalid:2342"));
@@ -272,7 +272,11 @@ TEST_F(InternetSearch, UnresolvableMasterServerEndsTheSearchAtOnce) {
               "Warning: Failed to resolve address for master server: nowhere.invalid:2342\n");
     EXPECT_TRUE(NET_SearchTargets().empty());
     EXPECT_FALSE(Step());
-    EXPECT_EQ(NET_SDL_LookupHost("nowhere.invalid"), nullptr);
+    // Neither a failed lookup nor the limited broadcast address may become a broadcast.
+    for (const char* text : {"nowhere.invalid", "nowhere.invalid:2342", "", "255.255.255.255",
+                             "255.255.255.255:2342"}) {
+        EXPECT_EQ(NET_SDL_LookupHost(text), nullptr) << text;
+    }
 }
 
 } // namespace
