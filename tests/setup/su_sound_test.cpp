@@ -117,17 +117,33 @@ class SoundWindow : public ost_test::SetupScreenFixture {
             EXPECT_EQ(window->cells, cells);
         }
     }
-    // Both files saved, then the setting's written value in the vanilla (Doom's "default.cfg")
-    // or the extended file.
-    std::string SavedDoom(const char* file, const char* name) const {
+    // Both files saved, then the value the named one holds for the setting.
+    std::string SaveAndRead(const char* file, const char* name) const {
         CFG_SaveAll();
         return Saved(ConfigFile(file), name);
     }
 };
 
+// Every game's window with the defaults but for its sound-effect rows.
+constexpr const char* kFrameTop = "┌──────────────────────────────────────────┐\n"
+                                  "│           Sound configuration            │\n"
+                                  "├─ Sound effects ──────────────────────────┤\n"
+                                  "│ ( ) Disabled                             │\n";
+constexpr const char* kFrameMusic = "├─ Music ──────────────────────────────────┤\n"
+                                    "│ ( ) Disabled                             │\n"
+                                    "│ (•) OPL (Adlib/Soundblaster)             │\n"
+                                    "│     Chip type: OPL2                      │\n"
+                                    "│ ( ) GUS (emulated)                       │\n"
+                                    "│ ( ) Native MIDI                          │\n"
+                                    "│ ( ) FluidSynth                           │\n"
+                                    "├──────────────────────────────────────────┤\n"
+                                    "│ ESC=Close   M=Music Packs   ENTER=Select │\n"
+                                    "└──────────────────────────────────────────┘";
+
 struct GameFrameCase {
     int game;
-    const char* frame;
+    // The rows after "Disabled" in the sound-effects group.
+    const char* effects;
 };
 
 void PrintTo(const GameFrameCase& c, std::ostream* out) {
@@ -142,48 +158,25 @@ TEST_P(GameFrames, OnlyTheGamesOwnItems) {
     UseGame(GetParam().game);
     su_sound.show_talk = 1;
     TsWindow* window = OpenSound();
-    EXPECT_EQ(Frame(window), GetParam().frame);
+    EXPECT_EQ(Frame(window), std::string(kFrameTop) + GetParam().effects + kFrameMusic);
     EXPECT_EQ(window->frame_y, 3);
     EXPECT_EQ(window->frame_x + window->frame_w / 2, 40);
     EXPECT_EQ(TS_WindowHelpAddress(window), std::string(OST_HELP_SITE) + "setup-sound");
 }
 
-#define SOUND_TOP                                                                                                                            \
-    "┌──────────────────────────────────────────┐\n" \
-    "│           Sound configuration            │\n"                                                                                     \
-    "├─ Sound effects ──────────────────────────┤\n"                               \
-    "│ ( ) Disabled                             │\n"
-#define SOUND_MUSIC                                                                                                                          \
-    "├─ Music ──────────────────────────────────┤\n"               \
-    "│ ( ) Disabled                             │\n"                                                                                     \
-    "│ (•) OPL (Adlib/Soundblaster)             │\n"                                                                                   \
-    "│     Chip type: OPL2                      │\n"                                                                                     \
-    "│ ( ) GUS (emulated)                       │\n"                                                                                     \
-    "│ ( ) Native MIDI                          │\n"                                                                                     \
-    "│ ( ) FluidSynth                           │\n"                                                                                     \
-    "├──────────────────────────────────────────┤\n" \
-    "│ ESC=Close   M=Music Packs   ENTER=Select │\n"                                                                                     \
-    "└──────────────────────────────────────────┘"
-
-constexpr const char* kRavenFrame =
-    SOUND_TOP "│ (•) Digital sound effects                │\n"
-              "│     (•) Pitch-shifted sounds             │\n" SOUND_MUSIC;
+constexpr const char* kRavenEffects = "│ (•) Digital sound effects                │\n"
+                                      "│     (•) Pitch-shifted sounds             │\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Games, GameFrames,
-    ::testing::Values(GameFrameCase{0, SOUND_TOP
-                                    "│ ( ) PC speaker effects                   │\n"
-                                    "│ (•) Digital sound effects                │\n"
-                                    "│     ( ) Pitch-shifted sounds             │\n" SOUND_MUSIC},
-                      GameFrameCase{1, kRavenFrame}, GameFrameCase{2, kRavenFrame},
-                      GameFrameCase{3, SOUND_TOP
-                                    "│ ( ) PC speaker effects                   │\n"
-                                    "│ (•) Digital sound effects                │\n"
-                                    "│     (•) Show text with voices            │\n" SOUND_MUSIC}),
+    ::testing::Values(GameFrameCase{0, "│ ( ) PC speaker effects                   │\n"
+                                       "│ (•) Digital sound effects                │\n"
+                                       "│     ( ) Pitch-shifted sounds             │\n"},
+                      GameFrameCase{1, kRavenEffects}, GameFrameCase{2, kRavenEffects},
+                      GameFrameCase{3, "│ ( ) PC speaker effects                   │\n"
+                                       "│ (•) Digital sound effects                │\n"
+                                       "│     (•) Show text with voices            │\n"}),
     [](const auto& info) { return std::string(su_games[info.param.game].title); });
-
-#undef SOUND_TOP
-#undef SOUND_MUSIC
 
 TEST_F(SoundWindow, MusicOptionsFollowTheMusicButtons) {
     UseGame(0);
@@ -286,7 +279,7 @@ TEST_P(MidiDevices, ListAndStoredName) {
     ClickOn(c.chosen);
     EXPECT_EQ(PopupEntries(), c.entries);
     Type({SDL_SCANCODE_ESCAPE});
-    EXPECT_EQ(SavedDoom("ostrelind-doom.cfg", "winmm_midi_device"),
+    EXPECT_EQ(SaveAndRead("ostrelind-doom.cfg", "winmm_midi_device"),
               "\"" + std::string(c.chosen) + "\"");
 }
 
@@ -396,7 +389,8 @@ TEST_P(OplChip, ShownChipAndTheOptionLeft) {
     ClickOn(c.shown);
     ClickOn(c.chosen);
     EXPECT_EQ(su_sound.snd_dmxoption, c.after);
-    EXPECT_EQ(SavedDoom("ostrelind-doom.cfg", "snd_dmxoption"), "\"" + std::string(c.after) + "\"");
+    EXPECT_EQ(SaveAndRead("ostrelind-doom.cfg", "snd_dmxoption"),
+              "\"" + std::string(c.after) + "\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(
