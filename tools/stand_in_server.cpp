@@ -5,7 +5,7 @@
 //   --bind HOST:PORT       the server's own address (default 127.0.0.1:0, a free port)
 //   --count N              game: N servers, on PORT, PORT+1, ... (or N free ports)
 //   --listen PORT          game: also take queries sent to PORT on any address (broadcasts);
-//                          the answer comes from the server's own address
+//                          the first server answers them from its own address
 //   --reply MODE           answer (default), silent, twice or garbage
 //   --delay MS             wait this long before each answer
 //   --log FILE             one line per datagram received: "<ms> <type> <a.b.c.d:port>"
