@@ -17,6 +17,7 @@
 #include "setup/su_netstart.h"
 #include "setup/su_startup.h"
 #include "tests/setup/su_fixture.h"
+#include "tests/setup/su_net_fixture.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/stand_in_game.h"
 
@@ -24,55 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum Game { DOOM = 0, HERETIC = 1, HEXEN = 2, STRIFE = 3 };
-
-class StartWindows : public ost_test::SetupScreenFixture {
-  protected:
-    // Empty IWAD files where the search looks, then the game chosen and its settings loaded.
-    void UseGame(int game, const std::vector<const char*>& iwads) {
-        for (const char* iwad : iwads) {
-            wads.Write(iwad, "");
-        }
-        SU_UseGame(&su_games[game]);
-        SU_LoadGameSettings();
-    }
-    static std::string Frame() {
-        TS_PaintDesktop();
-        return ost_test::FrameText(TS_TopWindow());
-    }
-    // The words inside the top window's frame, between its title and its action row.
-    static std::vector<std::vector<std::string>> ContentWords() {
-        std::vector<std::vector<std::string>> rows;
-        std::istringstream frame(Frame());
-        std::string line;
-        int separators = 0;
-        while (std::getline(frame, line)) {
-            if (line.rfind("├", 0) == 0) {
-                ++separators;
-                continue;
-            }
-            if (separators != 1) {
-                continue;
-            }
-            std::istringstream words(line);
-            std::vector<std::string> row;
-            for (std::string word; words >> word;) {
-                if (word != "│") {
-                    row.push_back(word);
-                }
-            }
-            rows.push_back(row);
-        }
-        return rows;
-    }
-    static bool OnScreen(const std::string& text) {
-        TS_PaintDesktop();
-        return ost_test::ScreenRect(0, 0, TS_SCREEN_W, TS_SCREEN_H).find(text) != std::string::npos;
-    }
-
-    ost_test::TempDir wads;
-    ost_test::ScopedEnv wad_dir{"DOOMWADDIR", wads.path().c_str()};
-};
+using ost_test::DOOM;
+using ost_test::HERETIC;
+using ost_test::HEXEN;
+using ost_test::STRIFE;
+using StartWindows = ost_test::NetWindows;
 
 // The response file through the real launcher: every case runs the window's Start.
 struct LinesCase {
@@ -94,21 +51,11 @@ TEST_P(ResponseLines, InTheGamesOrderThenTheProgramsOwnArguments) {
     const LinesCase& c = GetParam();
     ost_test::ResetSetupState({"/x/ostrelind-setup", "-nomusic"});
     UseGame(c.game, c.iwads);
-    ost_test::StandInGame game(su_games[c.game].program_stem);
-    const std::string vanilla = ConfigFile(su_games[c.game].vanilla_file);
-    const std::string extended = ConfigFile(su_games[c.game].extended_file);
-    ost_test::ScopedEnv watch("OST_STAND_IN_WATCH", (vanilla + ":" + extended).c_str());
-    ost_test::ScopedEnv status("OST_STAND_IN_STATUS", "4");
-
     SU_GameSetupWindow("Start", c.server);
     c.choose(su_game_options);
-    EXPECT_EXIT(SU_LaunchConfiguredGame(c.server), ::testing::ExitedWithCode(0), "");
-
     std::vector<std::string> expected = c.lines;
     expected.push_back("-nomusic");
-    EXPECT_EQ(game.Recorded("line"), expected);
-    EXPECT_EQ(game.Recorded("exists"), (std::vector<std::string>{vanilla, extended}));
-    EXPECT_FALSE(fs::exists(fs::path(game.ResponsePath()).parent_path()));
+    EXPECT_EQ(LaunchedLines(c.game, [&] { SU_LaunchConfiguredGame(c.server); }), expected);
 }
 
 void Defaults(SuGameOptions&) {}
