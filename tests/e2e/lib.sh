@@ -7,7 +7,36 @@ E2E_BUILD=$(cd "${1:?build directory}" && pwd)
 E2E_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_PROGRAM="$E2E_BUILD/ostrelind-setup"
 E2E_STAND_IN="$E2E_BUILD/tools/stand_in_game"
+E2E_STAND_IN_SERVER="$E2E_BUILD/tools/stand_in_server"
 E2E_TIMEOUT=${E2E_TIMEOUT:-20}
+
+# A test that sets E2E_NET_NAMESPACE=1 before sourcing runs whole (X server, program, stand-in
+# servers) in network and mount namespaces of its own: loopback up, a route that delivers
+# 255.255.255.255 to loopback listeners, and a private /etc/hosts naming the master server
+# 127.0.0.1. Nothing it sends leaves them; without them the test skips.
+if [ -n "${E2E_NET_NAMESPACE:-}" ] && [ -z "${E2E_IN_NAMESPACE:-}" ]; then
+    userns=()
+    [ "$(id -u)" = 0 ] || userns=(--map-root-user)
+    if ! unshare "${userns[@]}" --net --mount true 2>/dev/null; then
+        echo "SKIP: no private network namespace can be made here" >&2
+        exit 0
+    fi
+    E2E_IN_NAMESPACE=1 exec unshare "${userns[@]}" --net --mount --propagation private \
+        bash "$0" "$@"
+fi
+if [ -n "${E2E_IN_NAMESPACE:-}" ]; then
+    export E2E_IN_NAMESPACE
+    PATH=$PATH:/usr/sbin:/sbin
+    ip link set lo up
+    ip route add 255.255.255.255/32 dev lo src 127.0.0.1
+    E2E_MASTER_NAME=$(sed -n 's/.*OST_MASTER_SERVER\[\] = "\([^"]*\)".*/\1/p' \
+        "$E2E_SCRIPTS/../../common/build_config.h")
+    [ -n "$E2E_MASTER_NAME" ] || { echo "FAIL: no master server name" >&2; exit 1; }
+    e2e_hosts=$(mktemp "${TMPDIR:-/tmp}/ost-hosts-XXXXXX")
+    printf '127.0.0.1 localhost\n127.0.0.1 %s\n' "$E2E_MASTER_NAME" >"$e2e_hosts"
+    mount --bind "$e2e_hosts" /etc/hosts
+    rm -f "$e2e_hosts"
+fi
 
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null; then
@@ -247,4 +276,24 @@ e2e_expect_launch() {
         e2e_fail "the response file is not in a private directory under TMPDIR: $response"
     [ ! -e "$response" ] && [ ! -e "$(dirname "$response")" ] ||
         e2e_fail "the response file or its directory is left behind"
+}
+
+# e2e_server <name> game|master [options...]: a stand-in server in the background; waits until
+# it listens and sets E2E_SERVER_PORT to its (first) port and E2E_SERVER_PID. It ends with the test (call it
+# directly, not in $(...): the server ends with the shell that started it).
+e2e_server() {
+    local name=$1 out="$E2E_ROOT/server-$1.out" deadline=$((SECONDS + E2E_TIMEOUT))
+    shift
+    "$E2E_STAND_IN_SERVER" "$@" >"$out" 2>"$E2E_ROOT/server-$name.err" &
+    E2E_SERVER_PID=$!
+    while ! grep -q '^ready' "$out" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || e2e_fail "stand-in server $name did not start"
+        sleep 0.05
+    done
+    E2E_SERVER_PORT=$(awk '{ print $2; exit }' "$out")
+}
+
+# CPU time (user + system, in clock ticks) the program has used so far.
+e2e_cpu_ticks() {
+    awk '{ print $14 + $15 }' "/proc/$E2E_PID/stat"
 }
