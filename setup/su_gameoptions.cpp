@@ -109,6 +109,16 @@ void SU_MergeWadsWindow(TsWidget*, void*) {
     }
 }
 
+void SU_PlaceLaunchActions(TsWindow* window, const char* label,
+                           void (*launch)(TsWidget* action, void* user_data), void* user_data) {
+    TsWidget* wads = TS_NewAction('w', "Add WADs");
+    TS_ConnectSignal(wads, "pressed", SU_MergeWadsWindow, nullptr);
+    TS_PlaceAction(window, TS_ACTION_CENTRE, wads);
+    TsWidget* action = TS_NewAction(TSK_F10, label);
+    TS_ConnectSignal(action, "pressed", launch, user_data);
+    TS_PlaceAction(window, TS_ACTION_RIGHT, action);
+}
+
 void SU_PutExtraArgs(SuLaunch* launch) {
     for (const std::string& arg : su_game_options.extra_args) {
         if (!arg.empty()) {

@@ -8,6 +8,7 @@
 struct IwadInfo;
 struct SuLaunch;
 struct TsWidget;
+struct TsWindow;
 
 inline constexpr int SU_NUM_EXTRA_ARGS = 10;
 inline constexpr int SU_NUM_MERGE_WADS = 10;
@@ -58,6 +59,10 @@ TsWidget* SU_MakeIwadChooser();
 // The two option windows the start and join windows open; the handlers' arguments are unused.
 void SU_ExtraArgsWindow(TsWidget* widget, void* user_data);
 void SU_MergeWadsWindow(TsWidget* widget, void* user_data);
+
+// W "Add WADs" in the centre and F10 with the label at the right, calling the handler.
+void SU_PlaceLaunchActions(TsWindow* window, const char* label,
+                           void (*launch)(TsWidget* action, void* user_data), void* user_data);
 
 void SU_PutExtraArgs(SuLaunch* launch);
 void SU_PutIwadArg(SuLaunch* launch);

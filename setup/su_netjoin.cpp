@@ -33,12 +33,7 @@ void SU_JoinSetupWindow(TsWidget*, void*) {
         TS_CreateButtonWithAction("Add extra parameters...", SU_ExtraArgsWindow, nullptr));
     TS_SelectInTable(window, address);
 
-    TsWidget* wads = TS_NewAction('w', "Add WADs");
-    TS_ConnectSignal(wads, "pressed", SU_MergeWadsWindow, nullptr);
-    TS_PlaceAction(window, TS_ACTION_CENTRE, wads);
-    TsWidget* connect = TS_NewAction(TSK_F10, "Connect");
-    TS_ConnectSignal(connect, "pressed", SU_LaunchJoin, nullptr);
-    TS_PlaceAction(window, TS_ACTION_RIGHT, connect);
+    SU_PlaceLaunchActions(window, "Connect", SU_LaunchJoin, nullptr);
 }
 
 void SU_PutJoinArgs(SuLaunch* launch) {

@@ -211,12 +211,7 @@ TsWindow* SU_GameSetupWindow(const char* title, bool server) {
     start->server = server;
     TS_ConnectSignal(window, "closed", StartWindowClosed, start);
 
-    TsWidget* wads = TS_NewAction('w', "Add WADs");
-    TS_ConnectSignal(wads, "pressed", SU_MergeWadsWindow, nullptr);
-    TS_PlaceAction(window, TS_ACTION_CENTRE, wads);
-    TsWidget* launch = TS_NewAction(TSK_F10, "Start");
-    TS_ConnectSignal(launch, "pressed", StartPressed, start);
-    TS_PlaceAction(window, TS_ACTION_RIGHT, launch);
+    SU_PlaceLaunchActions(window, "Start", StartPressed, start);
 
     TsWidget* iwads = SU_MakeIwadChooser();
     TS_AddAllToTable(window, TS_CreateLabel("Game"), iwads);

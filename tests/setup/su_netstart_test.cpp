@@ -4,10 +4,7 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,11 +16,8 @@
 #include "tests/setup/su_fixture.h"
 #include "tests/setup/su_net_fixture.h"
 #include "tests/support/screen_harness.h"
-#include "tests/support/stand_in_game.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using ost_test::DOOM;
 using ost_test::HERETIC;
@@ -318,6 +312,8 @@ struct FrameCase {
     // Clicked after opening, or null.
     const char* click;
     const char* frame;
+    // The help page, or empty for none.
+    const char* help;
 };
 
 void PrintTo(const FrameCase& c, std::ostream* out) {
@@ -335,6 +331,8 @@ TEST_P(WindowText, IsTheWholeFrame) {
         ClickOn(c.click);
     }
     EXPECT_EQ(Frame(), c.frame) << Frame();
+    const std::string help = *c.help != '\0' ? std::string(OST_HELP_SITE) + c.help : "";
+    EXPECT_EQ(TS_WindowHelpAddress(TS_TopWindow()), help);
 }
 
 constexpr const char* kPlayerWindow = "┌───────────────────────────────────────────────┐\n"
@@ -519,18 +517,23 @@ void OpenMerge() {
 INSTANTIATE_TEST_SUITE_P(
     DoomAndHexen, WindowText,
     ::testing::Values(
-        FrameCase{"DoomPlayer", DOOM, "doom2.wad", OpenPlayer, nullptr, kPlayerWindow},
-        FrameCase{"DoomServer", DOOM, "doom2.wad", OpenServer, nullptr, kDoomServer},
-        FrameCase{"DoomWarp", DOOM, "doom2.wad", OpenWarp, nullptr, kDoomWarp},
-        FrameCase{"DoomExtra", DOOM, "doom2.wad", OpenExtra, nullptr, kExtraWindow},
-        FrameCase{"DoomMerge", DOOM, "doom2.wad", OpenMerge, nullptr, kMergeWindow},
-        FrameCase{"DoomLevels", DOOM, "doom2.wad", OpenWarp, "MAP01", kDoomTwoLevels},
-        FrameCase{"HexenPlayer", HEXEN, "hexen.wad", OpenPlayer, nullptr, kPlayerWindow},
-        FrameCase{"HexenServer", HEXEN, "hexen.wad", OpenServer, nullptr, kHexenServer},
-        FrameCase{"HexenWarp", HEXEN, "hexen.wad", OpenWarp, nullptr, kHexenWarp},
-        FrameCase{"HexenExtra", HEXEN, "hexen.wad", OpenExtra, nullptr, kExtraWindow},
-        FrameCase{"HexenMerge", HEXEN, "hexen.wad", OpenMerge, nullptr, kMergeWindow},
-        FrameCase{"HexenLevels", HEXEN, "hexen.wad", OpenWarp, "MAP01", kHexenLevels}),
+        FrameCase{"DoomPlayer", DOOM, "doom2.wad", OpenPlayer, nullptr, kPlayerWindow,
+                  "setup-multi-config"},
+        FrameCase{"DoomServer", DOOM, "doom2.wad", OpenServer, nullptr, kDoomServer,
+                  "setup-multi-start"},
+        FrameCase{"DoomWarp", DOOM, "doom2.wad", OpenWarp, nullptr, kDoomWarp, "setup-level-warp"},
+        FrameCase{"DoomExtra", DOOM, "doom2.wad", OpenExtra, nullptr, kExtraWindow, ""},
+        FrameCase{"DoomMerge", DOOM, "doom2.wad", OpenMerge, nullptr, kMergeWindow, ""},
+        FrameCase{"DoomLevels", DOOM, "doom2.wad", OpenWarp, "MAP01", kDoomTwoLevels, ""},
+        FrameCase{"HexenPlayer", HEXEN, "hexen.wad", OpenPlayer, nullptr, kPlayerWindow,
+                  "setup-multi-config"},
+        FrameCase{"HexenServer", HEXEN, "hexen.wad", OpenServer, nullptr, kHexenServer,
+                  "setup-multi-start"},
+        FrameCase{"HexenWarp", HEXEN, "hexen.wad", OpenWarp, nullptr, kHexenWarp,
+                  "setup-level-warp"},
+        FrameCase{"HexenExtra", HEXEN, "hexen.wad", OpenExtra, nullptr, kExtraWindow, ""},
+        FrameCase{"HexenMerge", HEXEN, "hexen.wad", OpenMerge, nullptr, kMergeWindow, ""},
+        FrameCase{"HexenLevels", HEXEN, "hexen.wad", OpenWarp, "MAP01", kHexenLevels, ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
