@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,20 @@ class SetupFixture : public ::testing::Test, public SetupDirs {
     void TearDown() override { ResetSetupState({"ostrelind-setup"}); }
 };
 
+// A window's frame as a player sees it in the games of the mask (bit n for su_games[n]), after
+// as many Page Downs.
+inline constexpr int kDoomGame = 1;
+inline constexpr int kHereticGame = 2;
+inline constexpr int kHexenGame = 4;
+inline constexpr int kStrifeGame = 8;
+struct WindowFrameCase {
+    const char* name;
+    int games;
+    TsSignalHandler open;
+    int page_downs;
+    const char* frame;
+};
+
 // The same with the real screen open on the dummy driver, keys typed as a player types them and
 // the saved files read back; windows are dismissed afterwards.
 class SetupScreenFixture : public ScreenTest, public SetupDirs {
@@ -146,6 +161,30 @@ class SetupScreenFixture : public ScreenTest, public SetupDirs {
         std::fill(std::begin(key_multi_msgplayer), std::end(key_multi_msgplayer), 0);
         SU_UseGame(&su_games[game]);
         SU_LoadGameSettings();
+    }
+
+    // Opens each case's window for each game of its mask, pages down as often as asked and
+    // compares the window's whole frame; every window has the help page given.
+    void ExpectWindowFrames(std::span<const WindowFrameCase> cases, const char* help_page) {
+        for (const WindowFrameCase& c : cases) {
+            for (int game = 0; game < SU_GAME_COUNT; ++game) {
+                if ((c.games & (1 << game)) == 0) {
+                    continue;
+                }
+                SCOPED_TRACE(std::string(c.name) + " for " + su_games[game].title);
+                UseGameAfresh(game);
+                c.open(nullptr, nullptr);
+                TsWindow* window = TS_TopWindow();
+                for (int i = 0; i < c.page_downs; ++i) {
+                    Type({SDL_SCANCODE_PAGEDOWN});
+                }
+                TS_PaintDesktop();
+                EXPECT_EQ(FrameText(window), c.frame);
+                const std::string help = TS_WindowHelpAddress(window);
+                EXPECT_EQ(help.substr(help.rfind('/') + 1), help_page);
+                DismissAllWindows();
+            }
+        }
     }
 
     // Setting name to written value for every line of the two saved files that the step

@@ -23,28 +23,18 @@
 
 namespace {
 
-constexpr int kDoom = 1;
-constexpr int kHeretic = 2;
-constexpr int kHexen = 4;
-constexpr int kStrife = 8;
+using ost_test::kDoomGame;
+using ost_test::kHereticGame;
+using ost_test::kHexenGame;
+using ost_test::kStrifeGame;
 // Page Down often enough to reach the end of the longest list.
 constexpr int kToBottom = 9;
 
-using WindowOpener = void (*)(TsWidget*, void*);
-
 using KeyboardWindows = ost_test::SetupScreenFixture;
 
-struct FrameCase {
-    const char* name;
-    int games;
-    WindowOpener open;
-    int page_downs;
-    const char* frame;
-};
-
 // Every frame a player sees that differs by game; scrolled windows at their top and bottom.
-const FrameCase kFrames[] = {
-    {"KeyboardWindow_DoomHeretic", kDoom | kHeretic, SU_KeyboardWindow, 0,
+const ost_test::WindowFrameCase kFrames[] = {
+    {"KeyboardWindow_DoomHeretic", kDoomGame | kHereticGame, SU_KeyboardWindow, 0,
      "┌──────────────────────────────────────────────────┐\n"
      "│              Keyboard configuration              │\n"
      "├─ Movement ───────────────────────────────────────┤\n"
@@ -61,7 +51,7 @@ const FrameCase kFrames[] = {
      "├──────────────────────────────────────────────────┤\n"
      "│ ESC=Close          T=Test           ENTER=Select │\n"
      "└──────────────────────────────────────────────────┘"},
-    {"KeyboardWindow_Hexen", kHexen, SU_KeyboardWindow, 0,
+    {"KeyboardWindow_Hexen", kHexenGame, SU_KeyboardWindow, 0,
      "┌──────────────────────────────────────────────────┐\n"
      "│              Keyboard configuration              │\n"
      "├─ Movement ───────────────────────────────────────┤\n"
@@ -79,7 +69,7 @@ const FrameCase kFrames[] = {
      "├──────────────────────────────────────────────────┤\n"
      "│ ESC=Close          T=Test           ENTER=Select │\n"
      "└──────────────────────────────────────────────────┘"},
-    {"KeyboardWindow_Strife", kStrife, SU_KeyboardWindow, 0,
+    {"KeyboardWindow_Strife", kStrifeGame, SU_KeyboardWindow, 0,
      "┌──────────────────────────────────────────────────┐\n"
      "│              Keyboard configuration              │\n"
      "├─ Movement ───────────────────────────────────────┤\n"
@@ -97,7 +87,7 @@ const FrameCase kFrames[] = {
      "├──────────────────────────────────────────────────┤\n"
      "│ ESC=Close          T=Test           ENTER=Select │\n"
      "└──────────────────────────────────────────────────┘"},
-    {"ExtraKeysWindow_Doom", kDoom, SU_ExtraKeysWindow, 0,
+    {"ExtraKeysWindow_Doom", kDoomGame, SU_ExtraKeysWindow, 0,
      "┌────────────────────────────────┐\n"
      "│    Extra keyboard controls     │\n"
      "├────────────────────────────────┤\n"
@@ -115,7 +105,7 @@ const FrameCase kFrames[] = {
      "├────────────────────────────────┤\n"
      "│ ESC=Close         ENTER=Select │\n"
      "└────────────────────────────────┘"},
-    {"ExtraKeysWindow_Heretic", kHeretic, SU_ExtraKeysWindow, 0,
+    {"ExtraKeysWindow_Heretic", kHereticGame, SU_ExtraKeysWindow, 0,
      "┌──────────────────────────────────┐\n"
      "│     Extra keyboard controls      │\n"
      "├──────────────────────────────────┤\n"
@@ -135,7 +125,7 @@ const FrameCase kFrames[] = {
      "├──────────────────────────────────┤\n"
      "│ ESC=Close           ENTER=Select │\n"
      "└──────────────────────────────────┘"},
-    {"ExtraKeysWindow_Hexen", kHexen, SU_ExtraKeysWindow, 0,
+    {"ExtraKeysWindow_Hexen", kHexenGame, SU_ExtraKeysWindow, 0,
      "┌─────────────────────────────────┐\n"
      "│     Extra keyboard controls     │\n"
      "├─────────────────────────────────┤\n"
@@ -155,7 +145,7 @@ const FrameCase kFrames[] = {
      "├─────────────────────────────────┤\n"
      "│ ESC=Close          ENTER=Select │\n"
      "└─────────────────────────────────┘"},
-    {"ExtraKeysWindow_Strife", kStrife, SU_ExtraKeysWindow, 0,
+    {"ExtraKeysWindow_Strife", kStrifeGame, SU_ExtraKeysWindow, 0,
      "┌─────────────────────────────────┐\n"
      "│     Extra keyboard controls     │\n"
      "├─────────────────────────────────┤\n"
@@ -175,7 +165,7 @@ const FrameCase kFrames[] = {
      "├─────────────────────────────────┤\n"
      "│ ESC=Close          ENTER=Select │\n"
      "└─────────────────────────────────┘"},
-    {"ExtraKeysWindowBottom_Heretic", kHeretic, SU_ExtraKeysWindow, kToBottom,
+    {"ExtraKeysWindowBottom_Heretic", kHereticGame, SU_ExtraKeysWindow, kToBottom,
      "┌──────────────────────────────────┐\n"
      "│     Extra keyboard controls      │\n"
      "├──────────────────────────────────┤\n"
@@ -195,7 +185,7 @@ const FrameCase kFrames[] = {
      "├──────────────────────────────────┤\n"
      "│ ESC=Close           ENTER=Select │\n"
      "└──────────────────────────────────┘"},
-    {"ExtraKeysWindowBottom_Hexen", kHexen, SU_ExtraKeysWindow, kToBottom,
+    {"ExtraKeysWindowBottom_Hexen", kHexenGame, SU_ExtraKeysWindow, kToBottom,
      "┌─────────────────────────────────┐\n"
      "│     Extra keyboard controls     │\n"
      "├─────────────────────────────────┤\n"
@@ -215,7 +205,7 @@ const FrameCase kFrames[] = {
      "├─────────────────────────────────┤\n"
      "│ ESC=Close          ENTER=Select │\n"
      "└─────────────────────────────────┘"},
-    {"ExtraKeysWindowBottom_Strife", kStrife, SU_ExtraKeysWindow, kToBottom,
+    {"ExtraKeysWindowBottom_Strife", kStrifeGame, SU_ExtraKeysWindow, kToBottom,
      "┌─────────────────────────────────┐\n"
      "│     Extra keyboard controls     │\n"
      "├─────────────────────────────────┤\n"
@@ -235,7 +225,7 @@ const FrameCase kFrames[] = {
      "├─────────────────────────────────┤\n"
      "│ ESC=Close          ENTER=Select │\n"
      "└─────────────────────────────────┘"},
-    {"OtherKeysWindow_DoomHereticHexenStrife", kDoom | kHeretic | kHexen | kStrife,
+    {"OtherKeysWindow_DoomHereticHexenStrife", kDoomGame | kHereticGame | kHexenGame | kStrifeGame,
      SU_OtherKeysWindow, 0,
      "┌─────────────────────────────────────┐\n"
      "│             Other keys              │\n"
@@ -256,7 +246,7 @@ const FrameCase kFrames[] = {
      "├─────────────────────────────────────┤\n"
      "│ ESC=Close              ENTER=Select │\n"
      "└─────────────────────────────────────┘"},
-    {"OtherKeysWindowBottom_Doom", kDoom, SU_OtherKeysWindow, kToBottom,
+    {"OtherKeysWindowBottom_Doom", kDoomGame, SU_OtherKeysWindow, kToBottom,
      "┌─────────────────────────────────────┐\n"
      "│             Other keys              │\n"
      "├─────────────────────────────────────┤\n"
@@ -276,7 +266,7 @@ const FrameCase kFrames[] = {
      "├─────────────────────────────────────┤\n"
      "│ ESC=Close              ENTER=Select │\n"
      "└─────────────────────────────────────┘"},
-    {"OtherKeysWindowBottom_Heretic", kHeretic, SU_OtherKeysWindow, kToBottom,
+    {"OtherKeysWindowBottom_Heretic", kHereticGame, SU_OtherKeysWindow, kToBottom,
      "┌─────────────────────────────────────┐\n"
      "│             Other keys              │\n"
      "├─────────────────────────────────────┤\n"
@@ -296,7 +286,7 @@ const FrameCase kFrames[] = {
      "├─────────────────────────────────────┤\n"
      "│ ESC=Close              ENTER=Select │\n"
      "└─────────────────────────────────────┘"},
-    {"OtherKeysWindowBottom_Hexen", kHexen, SU_OtherKeysWindow, kToBottom,
+    {"OtherKeysWindowBottom_Hexen", kHexenGame, SU_OtherKeysWindow, kToBottom,
      "┌─────────────────────────────────────┐\n"
      "│             Other keys              │\n"
      "├─────────────────────────────────────┤\n"
@@ -316,7 +306,7 @@ const FrameCase kFrames[] = {
      "├─────────────────────────────────────┤\n"
      "│ ESC=Close              ENTER=Select │\n"
      "└─────────────────────────────────────┘"},
-    {"OtherKeysWindowBottom_Strife", kStrife, SU_OtherKeysWindow, kToBottom,
+    {"OtherKeysWindowBottom_Strife", kStrifeGame, SU_OtherKeysWindow, kToBottom,
      "┌─────────────────────────────────────┐\n"
      "│             Other keys              │\n"
      "├─────────────────────────────────────┤\n"
@@ -339,25 +329,7 @@ const FrameCase kFrames[] = {
 };
 
 TEST_F(KeyboardWindows, ShowEachGamesControls) {
-    for (const FrameCase& c : kFrames) {
-        for (int game = 0; game < SU_GAME_COUNT; ++game) {
-            if ((c.games & (1 << game)) == 0) {
-                continue;
-            }
-            SCOPED_TRACE(std::string(c.name) + " for " + su_games[game].title);
-            UseGameAfresh(game);
-            c.open(nullptr, nullptr);
-            TsWindow* window = TS_TopWindow();
-            for (int i = 0; i < c.page_downs; ++i) {
-                Type({SDL_SCANCODE_PAGEDOWN});
-            }
-            TS_PaintDesktop();
-            EXPECT_EQ(ost_test::FrameText(window), c.frame);
-            EXPECT_EQ(TS_WindowHelpAddress(window).substr(TS_WindowHelpAddress(window).rfind('/')),
-                      "/setup-keyboard");
-            ost_test::DismissAllWindows();
-        }
-    }
+    ExpectWindowFrames(kFrames, "setup-keyboard");
 }
 
 TEST_F(KeyboardWindows, AKeyGivenToAControlLeavesTheOthersOfItsGroupOnly) {

@@ -20,22 +20,15 @@ namespace {
 
 using MouseWindows = ost_test::SetupScreenFixture;
 
-constexpr int kDoom = 1;
-constexpr int kHeretic = 2;
-constexpr int kHexen = 4;
-constexpr int kStrife = 8;
-
-struct FrameCase {
-    const char* name;
-    int games;
-    void (*open)(TsWidget*, void*);
-    const char* frame;
-};
+using ost_test::kDoomGame;
+using ost_test::kHereticGame;
+using ost_test::kHexenGame;
+using ost_test::kStrifeGame;
 
 // The extra window has four rows for Doom, six for Heretic (the last holding only "Use
 // artifact") and Hexen, five for Strife (the last holding only "Jump").
-const FrameCase kFrames[] = {
-    {"Mouse", kDoom | kHeretic | kHexen | kStrife, SU_MouseWindow,
+const ost_test::WindowFrameCase kFrames[] = {
+    {"Mouse", kDoomGame | kHereticGame | kHexenGame | kStrifeGame, SU_MouseWindow, 0,
      "┌────────────────────────────────────┐\n"
      "│        Mouse configuration         │\n"
      "├────────────────────────────────────┤\n"
@@ -54,7 +47,7 @@ const FrameCase kFrames[] = {
      "├────────────────────────────────────┤\n"
      "│ ESC=Close   T=Test    ENTER=Select │\n"
      "└────────────────────────────────────┘"},
-    {"ExtraDoom", kDoom, SU_ExtraMouseButtonsWindow,
+    {"ExtraDoom", kDoomGame, SU_ExtraMouseButtonsWindow, 0,
      "┌───────────────────────────────────────────────────────┐\n"
      "│               Additional mouse buttons                │\n"
      "├───────────────────────────────────────────────────────┤\n"
@@ -65,7 +58,7 @@ const FrameCase kFrames[] = {
      "├───────────────────────────────────────────────────────┤\n"
      "│ ESC=Close                                ENTER=Select │\n"
      "└───────────────────────────────────────────────────────┘"},
-    {"ExtraHeretic", kHeretic, SU_ExtraMouseButtonsWindow,
+    {"ExtraHeretic", kHereticGame, SU_ExtraMouseButtonsWindow, 0,
      "┌───────────────────────────────────────────────────────┐\n"
      "│               Additional mouse buttons                │\n"
      "├───────────────────────────────────────────────────────┤\n"
@@ -78,7 +71,7 @@ const FrameCase kFrames[] = {
      "├───────────────────────────────────────────────────────┤\n"
      "│ ESC=Close                                ENTER=Select │\n"
      "└───────────────────────────────────────────────────────┘"},
-    {"ExtraHexen", kHexen, SU_ExtraMouseButtonsWindow,
+    {"ExtraHexen", kHexenGame, SU_ExtraMouseButtonsWindow, 0,
      "┌───────────────────────────────────────────────────────┐\n"
      "│               Additional mouse buttons                │\n"
      "├───────────────────────────────────────────────────────┤\n"
@@ -91,7 +84,7 @@ const FrameCase kFrames[] = {
      "├───────────────────────────────────────────────────────┤\n"
      "│ ESC=Close                                ENTER=Select │\n"
      "└───────────────────────────────────────────────────────┘"},
-    {"ExtraStrife", kStrife, SU_ExtraMouseButtonsWindow,
+    {"ExtraStrife", kStrifeGame, SU_ExtraMouseButtonsWindow, 0,
      "┌───────────────────────────────────────────────────────┐\n"
      "│               Additional mouse buttons                │\n"
      "├───────────────────────────────────────────────────────┤\n"
@@ -106,22 +99,7 @@ const FrameCase kFrames[] = {
 };
 
 TEST_F(MouseWindows, ShowEachGamesButtons) {
-    for (const FrameCase& c : kFrames) {
-        for (int game = 0; game < SU_GAME_COUNT; ++game) {
-            if ((c.games & (1 << game)) == 0) {
-                continue;
-            }
-            SCOPED_TRACE(std::string(c.name) + " for " + su_games[game].title);
-            UseGameAfresh(game);
-            c.open(nullptr, nullptr);
-            TsWindow* window = TS_TopWindow();
-            TS_PaintDesktop();
-            EXPECT_EQ(ost_test::FrameText(window), c.frame);
-            const std::string help = TS_WindowHelpAddress(window);
-            EXPECT_EQ(help.substr(help.rfind('/')), "/setup-mouse");
-            ost_test::DismissAllWindows();
-        }
-    }
+    ExpectWindowFrames(kFrames, "setup-mouse");
 }
 
 TEST_F(MouseWindows, AButtonGivenToAnActionLeavesEveryOther) {
