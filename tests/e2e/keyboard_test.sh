@@ -36,12 +36,19 @@ e2e_expect_status 0
 e2e_expect_setting "$E2E_CONFIG/default.cfg" key_use 33
 e2e_expect_setting "$E2E_CONFIG/default.cfg" key_fire 0
 
-# Heretic's longer list scrolls.
+# Heretic's longer lists scroll; a key given far down the extra list is saved too.
 e2e_run ostrelind-setup -game heretic
 id=$(e2e_window)
 e2e_keys Down Down Return Down Down Down Down Down Return
 e2e_screenshot "$shots/extra-keys-heretic.png"
-e2e_keys Escape Escape Escape Down Return
+e2e_keys Next Next Next Next
+e2e_screenshot "$shots/extra-keys-heretic-end.png"
+# The last entry, "Next weapon", gets X.
+e2e_keys Return x
+e2e_keys Escape Right Return Next Next Next Next Next Next
+e2e_screenshot "$shots/other-keys-heretic-end.png"
+e2e_keys Escape Escape Escape Return
 e2e_wait_exit
 e2e_expect_status 0
+e2e_expect_setting "$E2E_CONFIG/ostrelind-heretic.cfg" key_nextweapon 45
 e2e_pass
