@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 
+#include "common/keycodes.h"
 #include "config/config.h"
 
 int key_right, key_left, key_up, key_down, key_strafeleft, key_straferight;
@@ -61,20 +62,17 @@ struct ControlSetting {
     int default_value;
 };
 
-// Key codes of the defaults: 9 TAB, 13 ENTER, 27 ESC, 127 BACKSP, 157 CTRL, 172-175 LEFT UP
-// RIGHT DOWN, 182 SHIFT, 184 ALT, 187-196 F1-F10, 199 HOME, 201 PGUP, 207 END, 209 PGDN,
-// 210 INS, 211 DEL, 215 F11, 216 F12, 255 PAUSE; letters are their lower-case codes.
 constexpr ControlSetting kCoreControls[] = {
-    {"key_right", &key_right, 174},
-    {"key_left", &key_left, 172},
-    {"key_up", &key_up, 173},
-    {"key_down", &key_down, 175},
+    {"key_right", &key_right, TSK_RIGHT},
+    {"key_left", &key_left, TSK_LEFT},
+    {"key_up", &key_up, TSK_UP},
+    {"key_down", &key_down, TSK_DOWN},
     {"key_strafeleft", &key_strafeleft, ','},
     {"key_straferight", &key_straferight, '.'},
-    {"key_fire", &key_fire, 157},
+    {"key_fire", &key_fire, TSK_CTRL},
     {"key_use", &key_use, ' '},
-    {"key_strafe", &key_strafe, 184},
-    {"key_speed", &key_speed, 182},
+    {"key_strafe", &key_strafe, TSK_ALT},
+    {"key_speed", &key_speed, TSK_SHIFT},
     {"mouseb_fire", &mouseb_fire, 0},
     {"mouseb_strafe", &mouseb_strafe, 1},
     {"mouseb_forward", &mouseb_forward, 2},
@@ -94,8 +92,8 @@ constexpr ControlSetting kCoreControls[] = {
     {"mouseb_use", &mouseb_use, -1},
     {"mouseb_backward", &mouseb_backward, -1},
     {"dclick_use", &dclick_use, 1},
-    {"key_pause", &key_pause, 255},
-    {"key_message_refresh", &key_message_refresh, 13},
+    {"key_pause", &key_pause, TSK_PAUSE},
+    {"key_message_refresh", &key_message_refresh, TSK_ENTER},
 };
 static_assert(std::size(kCoreControls) == 31);
 
@@ -118,54 +116,54 @@ constexpr ControlSetting kWeaponControls[] = {
 static_assert(std::size(kWeaponControls) == 14);
 
 constexpr ControlSetting kAutomapControls[] = {
-    {"key_map_north", &key_map_north, 173},   {"key_map_south", &key_map_south, 175},
-    {"key_map_east", &key_map_east, 174},     {"key_map_west", &key_map_west, 172},
-    {"key_map_zoomin", &key_map_zoomin, '='}, {"key_map_zoomout", &key_map_zoomout, '-'},
-    {"key_map_toggle", &key_map_toggle, 9},   {"key_map_maxzoom", &key_map_maxzoom, '0'},
-    {"key_map_follow", &key_map_follow, 'f'}, {"key_map_grid", &key_map_grid, 'g'},
-    {"key_map_mark", &key_map_mark, 'm'},     {"key_map_clearmark", &key_map_clearmark, 'c'},
+    {"key_map_north", &key_map_north, TSK_UP},    {"key_map_south", &key_map_south, TSK_DOWN},
+    {"key_map_east", &key_map_east, TSK_RIGHT},   {"key_map_west", &key_map_west, TSK_LEFT},
+    {"key_map_zoomin", &key_map_zoomin, '='},     {"key_map_zoomout", &key_map_zoomout, '-'},
+    {"key_map_toggle", &key_map_toggle, TSK_TAB}, {"key_map_maxzoom", &key_map_maxzoom, '0'},
+    {"key_map_follow", &key_map_follow, 'f'},     {"key_map_grid", &key_map_grid, 'g'},
+    {"key_map_mark", &key_map_mark, 'm'},         {"key_map_clearmark", &key_map_clearmark, 'c'},
 };
 static_assert(std::size(kAutomapControls) == 12);
 
 constexpr ControlSetting kMenuControls[] = {
-    {"key_menu_activate", &key_menu_activate, 27},
-    {"key_menu_up", &key_menu_up, 173},
-    {"key_menu_down", &key_menu_down, 175},
-    {"key_menu_left", &key_menu_left, 172},
-    {"key_menu_right", &key_menu_right, 174},
-    {"key_menu_back", &key_menu_back, 127},
-    {"key_menu_forward", &key_menu_forward, 13},
+    {"key_menu_activate", &key_menu_activate, TSK_ESCAPE},
+    {"key_menu_up", &key_menu_up, TSK_UP},
+    {"key_menu_down", &key_menu_down, TSK_DOWN},
+    {"key_menu_left", &key_menu_left, TSK_LEFT},
+    {"key_menu_right", &key_menu_right, TSK_RIGHT},
+    {"key_menu_back", &key_menu_back, TSK_BACKSPACE},
+    {"key_menu_forward", &key_menu_forward, TSK_ENTER},
     {"key_menu_confirm", &key_menu_confirm, 'y'},
     {"key_menu_abort", &key_menu_abort, 'n'},
-    {"key_menu_help", &key_menu_help, 187},
-    {"key_menu_save", &key_menu_save, 188},
-    {"key_menu_load", &key_menu_load, 189},
-    {"key_menu_volume", &key_menu_volume, 190},
-    {"key_menu_detail", &key_menu_detail, 191},
-    {"key_menu_qsave", &key_menu_qsave, 192},
-    {"key_menu_endgame", &key_menu_endgame, 193},
-    {"key_menu_messages", &key_menu_messages, 194},
-    {"key_menu_qload", &key_menu_qload, 195},
-    {"key_menu_quit", &key_menu_quit, 196},
-    {"key_menu_gamma", &key_menu_gamma, 215},
+    {"key_menu_help", &key_menu_help, TSK_F1},
+    {"key_menu_save", &key_menu_save, TSK_F2},
+    {"key_menu_load", &key_menu_load, TSK_F3},
+    {"key_menu_volume", &key_menu_volume, TSK_F4},
+    {"key_menu_detail", &key_menu_detail, TSK_F5},
+    {"key_menu_qsave", &key_menu_qsave, TSK_F6},
+    {"key_menu_endgame", &key_menu_endgame, TSK_F7},
+    {"key_menu_messages", &key_menu_messages, TSK_F8},
+    {"key_menu_qload", &key_menu_qload, TSK_F9},
+    {"key_menu_quit", &key_menu_quit, TSK_F10},
+    {"key_menu_gamma", &key_menu_gamma, TSK_F11},
     {"key_menu_incscreen", &key_menu_incscreen, '='},
     {"key_menu_decscreen", &key_menu_decscreen, '-'},
     {"key_menu_screenshot", &key_menu_screenshot, 0},
     {"key_demo_quit", &key_demo_quit, 'q'},
-    {"key_spy", &key_spy, 216},
+    {"key_spy", &key_spy, TSK_F12},
 };
 static_assert(std::size(kMenuControls) == 25);
 
 constexpr ControlSetting kFlightInventoryControls[] = {
-    {"key_flyup", &key_flyup, 201},
-    {"key_flydown", &key_flydown, 210},
-    {"key_flycenter", &key_flycenter, 199},
-    {"key_lookup", &key_lookup, 209},
-    {"key_lookdown", &key_lookdown, 211},
-    {"key_lookcenter", &key_lookcenter, 207},
+    {"key_flyup", &key_flyup, TSK_PGUP},
+    {"key_flydown", &key_flydown, TSK_INSERT},
+    {"key_flycenter", &key_flycenter, TSK_HOME},
+    {"key_lookup", &key_lookup, TSK_PGDN},
+    {"key_lookdown", &key_lookdown, TSK_DELETE},
+    {"key_lookcenter", &key_lookcenter, TSK_END},
     {"key_invleft", &key_invleft, '['},
     {"key_invright", &key_invright, ']'},
-    {"key_useartifact", &key_useartifact, 13},
+    {"key_useartifact", &key_useartifact, TSK_ENTER},
     {"mouseb_invleft", &mouseb_invleft, -1},
     {"mouseb_invright", &mouseb_invright, -1},
     {"mouseb_useartifact", &mouseb_useartifact, -1},
@@ -178,7 +176,7 @@ constexpr ControlSetting kFlightInventoryControls[] = {
     {"key_arti_quartz", &key_arti_quartz, 0},
     {"key_arti_urn", &key_arti_urn, 0},
     {"key_arti_bomb", &key_arti_bomb, 0},
-    {"key_arti_tome", &key_arti_tome, 127},
+    {"key_arti_tome", &key_arti_tome, TSK_BACKSPACE},
     {"key_arti_ring", &key_arti_ring, 0},
     {"key_arti_chaosdevice", &key_arti_chaosdevice, 0},
     {"key_arti_shadowsphere", &key_arti_shadowsphere, 0},
@@ -192,7 +190,7 @@ constexpr ControlSetting kHexenControls[] = {
     {"key_jump", &key_jump, '/'},
     {"mouseb_jump", &mouseb_jump, -1},
     {"joyb_jump", &joyb_jump, -1},
-    {"key_arti_all", &key_arti_all, 127},
+    {"key_arti_all", &key_arti_all, TSK_BACKSPACE},
     {"key_arti_health", &key_arti_health, '\\'},
     {"key_arti_poisonbag", &key_arti_poisonbag, '0'},
     {"key_arti_blastradius", &key_arti_blastradius, '9'},
@@ -206,14 +204,22 @@ static_assert(std::size(kHexenControls) == 11);
 // Strife's jump, look and inventory keys differ from those Hexen and Heretic give the same
 // variables.
 constexpr ControlSetting kStrifeControls[] = {
-    {"key_jump", &key_jump, 'a'},         {"key_lookUp", &key_lookup, 201},
-    {"key_lookDown", &key_lookdown, 209}, {"key_invLeft", &key_invleft, 210},
-    {"key_invRight", &key_invright, 211}, {"key_useHealth", &key_useHealth, 'h'},
-    {"key_invquery", &key_invquery, 'q'}, {"key_mission", &key_mission, 'w'},
-    {"key_invPop", &key_invPop, 'z'},     {"key_invKey", &key_invKey, 'k'},
-    {"key_invHome", &key_invHome, 199},   {"key_invEnd", &key_invEnd, 207},
-    {"key_invUse", &key_invUse, 13},      {"key_invDrop", &key_invDrop, 127},
-    {"mouseb_jump", &mouseb_jump, -1},    {"joyb_jump", &joyb_jump, -1},
+    {"key_jump", &key_jump, 'a'},
+    {"key_lookUp", &key_lookup, TSK_PGUP},
+    {"key_lookDown", &key_lookdown, TSK_PGDN},
+    {"key_invLeft", &key_invleft, TSK_INSERT},
+    {"key_invRight", &key_invright, TSK_DELETE},
+    {"key_useHealth", &key_useHealth, 'h'},
+    {"key_invquery", &key_invquery, 'q'},
+    {"key_mission", &key_mission, 'w'},
+    {"key_invPop", &key_invPop, 'z'},
+    {"key_invKey", &key_invKey, 'k'},
+    {"key_invHome", &key_invHome, TSK_HOME},
+    {"key_invEnd", &key_invEnd, TSK_END},
+    {"key_invUse", &key_invUse, TSK_ENTER},
+    {"key_invDrop", &key_invDrop, TSK_BACKSPACE},
+    {"mouseb_jump", &mouseb_jump, -1},
+    {"joyb_jump", &joyb_jump, -1},
 };
 static_assert(std::size(kStrifeControls) == 16);
 

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "textscreen/codepage.h"
 #include "textscreen/fonts.h"
 #include "textscreen/keys.h"
 #include "textscreen/utf8.h"
@@ -36,121 +34,6 @@ constexpr std::array<SDL_Color, 16> kDefaultPalette = {{
     {254, 254, 84, 255},
     {254, 254, 254, 255},
 }};
-
-// Key codes of the scan codes 0-103 (the USB keyboard usage numbers).
-constexpr std::array<short, 104> kScancodeKeys = {
-    0,   0,    0,   0,   'a',  'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', // 0
-    'm', 'n',  'o', 'p', 'q',  'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z', '1', '2', // 16
-    '3', '4',  '5', '6', '7',  '8', '9', '0', 13,  27,  127, 9,   32,  '-', '=', '[', // 32
-    ']', '\\', 0,   ';', '\'', '`', ',', '.', '/', 186, 187, 188, 189, 190, 191, 192, // 48
-    193, 194,  195, 196, 215,  216, 217, 198, 255, 210, 199, 201, 211, 207, 209, 174, // 64
-    172, 175,  173, 197, '/',  '*', '-', '+', 13,  207, 175, 209, 172, 204, 174, 199, // 80
-    173, 201,  210, 0,   0,    0,   0,   '=',                                         // 96
-};
-static_assert(kScancodeKeys[SDL_SCANCODE_A] == 'a' && kScancodeKeys[SDL_SCANCODE_0] == '0');
-static_assert(kScancodeKeys[SDL_SCANCODE_F12] == TSK_F12 &&
-              kScancodeKeys[SDL_SCANCODE_PAUSE] == TSK_PAUSE);
-static_assert(kScancodeKeys[SDL_SCANCODE_UP] == TSK_UP &&
-              kScancodeKeys[SDL_SCANCODE_NUMLOCKCLEAR] == TSK_NUMLOCK);
-static_assert(kScancodeKeys[SDL_SCANCODE_KP_ENTER] == TSK_ENTER &&
-              kScancodeKeys[SDL_SCANCODE_KP_0] == TSK_INSERT);
-static_assert(kScancodeKeys[SDL_SCANCODE_KP_EQUALS] == '=');
-
-struct KeyName {
-    int key;
-    const char* name;
-};
-
-// Names for keys whose platform name is too long or cannot be shown, first match wins.
-constexpr KeyName kKeyNames[] = {
-    {TSK_BACKSPACE, "BACKSP"},
-    {TSK_TAB, "TAB"},
-    {TSK_INSERT, "INS"},
-    {TSK_DELETE, "DEL"},
-    {TSK_PGUP, "PGUP"},
-    {TSK_PGDN, "PGDN"},
-    {TSK_ENTER, "ENTER"},
-    {TSK_ESCAPE, "ESC"},
-    {TSK_F1, "F1"},
-    {TSK_F2, "F2"},
-    {TSK_F3, "F3"},
-    {TSK_F4, "F4"},
-    {TSK_F5, "F5"},
-    {TSK_F6, "F6"},
-    {TSK_F7, "F7"},
-    {TSK_F8, "F8"},
-    {TSK_F9, "F9"},
-    {TSK_F10, "F10"},
-    {TSK_F11, "F11"},
-    {TSK_F12, "F12"},
-    {TSK_HOME, "HOME"},
-    {TSK_END, "END"},
-    {'-', "-"},
-    {'=', "="},
-    {TSK_NUMLOCK, "NUMLCK"},
-    {TSK_SCROLLLOCK, "SCRLCK"},
-    {TSK_PAUSE, "PAUSE"},
-    {TSK_PRINTSCREEN, "PRTSC"},
-    {TSK_UP, "UP"},
-    {TSK_DOWN, "DOWN"},
-    {TSK_LEFT, "LEFT"},
-    {TSK_RIGHT, "RIGHT"},
-    {TSK_ALT, "ALT"},
-    {TSK_ALT, "ALT"},
-    {TSK_SHIFT, "SHIFT"},
-    {TSK_CAPSLOCK, "CAPS"},
-    {TSK_CTRL, "CTRL"},
-    {TSK_KEYPAD5, "NUM5"},
-    {' ', "SPACE"},
-    {'a', "A"},
-    {'b', "B"},
-    {'c', "C"},
-    {'d', "D"},
-    {'e', "E"},
-    {'f', "F"},
-    {'g', "G"},
-    {'h', "H"},
-    {'i', "I"},
-    {'j', "J"},
-    {'k', "K"},
-    {'l', "L"},
-    {'m', "M"},
-    {'n', "N"},
-    {'o', "O"},
-    {'p', "P"},
-    {'q', "Q"},
-    {'r', "R"},
-    {'s', "S"},
-    {'t', "T"},
-    {'u', "U"},
-    {'v', "V"},
-    {'w', "W"},
-    {'x', "X"},
-    {'y', "Y"},
-    {'z', "Z"},
-    {'0', "0"},
-    {'1', "1"},
-    {'2', "2"},
-    {'3', "3"},
-    {'4', "4"},
-    {'5', "5"},
-    {'6', "6"},
-    {'7', "7"},
-    {'8', "8"},
-    {'9', "9"},
-    {'[', "["},
-    {']', "]"},
-    {';', ";"},
-    {'`', "`"},
-    {',', ","},
-    {'.', "."},
-    {'/', "/"},
-    {'\\', "\\"},
-    {'\'', "'"},
-};
-static_assert(std::size(kKeyNames) == 84);
-
-constexpr int kMaxPlatformName = 6;
 
 struct Screen {
     bool open = false;
@@ -347,18 +230,6 @@ int KeyForEvent(SDL_Event& event) {
     }
 }
 
-// A name from the platform is shown only when it is short and every character has a glyph.
-bool PlatformNameFits(const char* name) {
-    int count = 0;
-    for (const char* p = name; *p != '\0'; ++count) {
-        const unsigned cp = TS_Utf8Next(&p);
-        if (cp == 0 || TS_CodePageIndex(cp) < 0) {
-            return false;
-        }
-    }
-    return count <= kMaxPlatformName;
-}
-
 } // namespace
 
 int TS_OpenScreen() {
@@ -550,43 +421,14 @@ void TS_WaitForInput(int timeout) {
 }
 
 void TS_KeyName(int key, char* buffer, std::size_t size) {
-    const char* name = nullptr;
     char platform[64] = "";
-    if (key == TSK_ENTER) {
-        name = "ENTER";
-    } else if (key == TSK_ESCAPE) {
-        name = "ESC";
-    } else {
-        for (int scancode = 0; scancode < static_cast<int>(kScancodeKeys.size()); ++scancode) {
-            if (kScancodeKeys[scancode] != key) {
-                continue;
-            }
-            // SDL's name lives in a shared buffer: copy it before anything else asks.
-            const SDL_Keycode sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
-            TS_CopyBounded(platform, SDL_GetKeyName(sym), sizeof(platform));
-            if (PlatformNameFits(platform)) {
-                name = platform;
-            }
-            break;
-        }
-        for (const KeyName& entry : kKeyNames) {
-            if (name == nullptr && entry.key == key) {
-                name = entry.name;
-            }
-        }
+    const int scancode = TS_ScancodeOfKey(key);
+    if (scancode >= 0) {
+        // SDL's name lives in a shared buffer: copy it before anything else asks.
+        const SDL_Keycode sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+        TS_CopyBounded(platform, SDL_GetKeyName(sym), sizeof(platform));
     }
-    if (name == nullptr) {
-        if (size > 0) {
-            std::snprintf(buffer, size, "??%i", key);
-        }
-        return;
-    }
-    TS_CopyBounded(buffer, name, size);
-    for (std::size_t i = 0; i < size && buffer[i] != '\0'; ++i) {
-        if (buffer[i] >= 'a' && buffer[i] <= 'z') {
-            buffer[i] = static_cast<char>(buffer[i] - 'a' + 'A');
-        }
-    }
+    TS_FormatKeyName(key, scancode >= 0 ? platform : nullptr, buffer, size);
 }
 
 int TS_ModifierHeld(int which) {
@@ -645,36 +487,5 @@ void TS_SetOwnedEventHook(const void* owner, TsEventHook hook, void* user_data) 
 void TS_DropEventHookOf(const void* owner) {
     if (owner != nullptr && owner == event_hook_owner) {
         TS_SetEventHook(nullptr, nullptr);
-    }
-}
-
-void TS_CopyBounded(char* destination, const char* source, std::size_t size) {
-    if (size == 0) {
-        return;
-    }
-    std::size_t i = 0;
-    for (; i + 1 < size && source[i] != '\0'; ++i) {
-        destination[i] = source[i];
-    }
-    for (; i < size; ++i) {
-        destination[i] = '\0';
-    }
-}
-
-int TS_KeyFromScancode(int scancode) {
-    switch (scancode) {
-    case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL:
-        return TSK_CTRL;
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT:
-        return TSK_SHIFT;
-    case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT:
-        return TSK_ALT;
-    default:
-        return scancode >= 0 && scancode < static_cast<int>(kScancodeKeys.size())
-                   ? kScancodeKeys[scancode]
-                   : 0;
     }
 }

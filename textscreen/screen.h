@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "textscreen/keynames.h"
+
 union SDL_Event;
 struct SDL_Window;
 struct SDL_Surface;
@@ -78,6 +80,3 @@ void TS_SetEventHook(TsEventHook hook, void* user_data);
 // TS_DropEventHookOf removes it only while the installed hook is still that owner's.
 void TS_SetOwnedEventHook(const void* owner, TsEventHook hook, void* user_data);
 void TS_DropEventHookOf(const void* owner);
-
-void TS_CopyBounded(char* destination, const char* source, std::size_t size);
-int TS_KeyFromScancode(int scancode);
