@@ -6,10 +6,6 @@ textscreen/window.cpp): what either includes, the module depends on. The tool
 reads the quoted include lines of the files named on standard input (paths from
 the repository's top, as every include is written) and prints each cycle with
 the include lines that close it. Exits 1 when there is one, 0 otherwise.
-
---known FILE names cycles still being untangled, one line of modules each (# starts a
-comment): a cycle whose modules all lie on one such line is printed as known and does not
-fail; a line that no longer matches a cycle is reported so that it gets deleted.
 """
 import re
 import sys
@@ -83,46 +79,18 @@ def strong_components(edges):
     return result
 
 
-def read_known(path):
-    known = []
-    with open(path, encoding="utf-8") as text:
-        for line in text:
-            words = line.split("#", 1)[0].split()
-            if words:
-                known.append(set(words))
-    return known
-
-
 def main():
-    known = []
-    if len(sys.argv) == 3 and sys.argv[1] == "--known":
-        known = read_known(sys.argv[2])
-    elif len(sys.argv) != 1:
-        print("usage: include_cycles.py [--known FILE] < file-list", file=sys.stderr)
-        return 2
     files = sorted({line.strip() for line in sys.stdin if line.strip()})
     edges = read_graph(files)
     cycles = strong_components(edges)
-    failed = False
-    used = set()
     for members in cycles:
-        match = next((i for i, k in enumerate(known) if set(members) <= k), None)
-        if match is None:
-            failed = True
-            label = "include cycle"
-        else:
-            used.add(match)
-            label = "known include cycle (being untangled)"
-        print(f"{label} between {len(members)} modules: {' '.join(members)}")
+        print(f"include cycle between {len(members)} modules: {' '.join(members)}")
         inside = set(members)
         for src in members:
             for dst, where in sorted(edges[src].items()):
                 if dst in inside:
                     print(f"  {where}: {src} -> {dst}")
-    for i, k in enumerate(known):
-        if i not in used:
-            print(f"no longer a cycle, delete its line from the known list: {' '.join(sorted(k))}")
-    return 1 if failed else 0
+    return 1 if cycles else 0
 
 
 if __name__ == "__main__":
