@@ -37,10 +37,7 @@ struct AxisField : TsWidget {
     }
 
     static void Paint(TsWidget* widget, const char* text) {
-        TS_ApplyHighlight(widget);
-        TS_SetForeground(TS_COLOR_BRIGHT_WHITE);
-        TS_DrawText(text);
-        TS_DrawSpaces(widget->width - TS_Utf8Count(text));
+        TS_PaintCaptureText(widget, text, widget->width);
     }
 
     static void PaintRaw(TsWidget* widget) {

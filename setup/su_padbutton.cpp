@@ -81,10 +81,7 @@ struct PadButtonField : TsWidget {
     }
 
     static void Paint(TsWidget* widget, const char* text) {
-        TS_ApplyHighlight(widget);
-        TS_SetForeground(TS_COLOR_BRIGHT_WHITE);
-        TS_DrawText(text);
-        TS_DrawSpaces(widget->width - TS_Utf8Count(text));
+        TS_PaintCaptureText(widget, text, kFieldWidth);
     }
 
     static void PaintRaw(TsWidget* widget) {

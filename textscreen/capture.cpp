@@ -15,14 +15,6 @@ struct Capture : TsWidget {
     int announce = 0;
 };
 
-void PaintField(TsWidget* field, const char* text, int width) {
-    TS_ApplyHighlight(field);
-    TS_SetForeground(TS_COLOR_BRIGHT_WHITE);
-    TS_DrawText(text);
-    // A longer name is drawn in full rather than cut.
-    TS_DrawSpaces(width - TS_Utf8Count(text));
-}
-
 // Shift held at the start lets the player give one key to several controls.
 void StartCapture(Capture* capture) {
     capture->announce = TS_ModifierHeld(TS_HELD_SHIFT) ? 0 : 1;
@@ -58,7 +50,7 @@ struct KeyCapture : Capture {
         if (key != 0) {
             TS_KeyName(key, name, sizeof name);
         }
-        PaintField(widget, name, kWidth);
+        TS_PaintCaptureText(widget, name, kWidth);
     }
 
     // Every key but Escape, which the prompt's Close action takes.
@@ -127,7 +119,7 @@ struct MouseCapture : Capture {
         } else if (button >= 0) {
             M_Format(text, sizeof text, "%s", kNames[button]);
         }
-        PaintField(widget, text, kWidth);
+        TS_PaintCaptureText(widget, text, kWidth);
     }
 
     // Any press, wherever the pointer is; the wheel counts as buttons 3 and 4.
@@ -178,6 +170,14 @@ TsWidget* NewCapture(int* variable) {
 }
 
 } // namespace
+
+void TS_PaintCaptureText(TsWidget* field, const char* text, int width) {
+    TS_ApplyHighlight(field);
+    TS_SetForeground(TS_COLOR_BRIGHT_WHITE);
+    TS_DrawText(text);
+    // A longer name is drawn in full rather than cut.
+    TS_DrawSpaces(width - TS_Utf8Count(text));
+}
 
 TsWidget* TS_CreateKeyCapture(int* variable) {
     return NewCapture<KeyCapture>(variable);

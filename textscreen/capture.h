@@ -11,3 +11,6 @@ TsWidget* TS_CreateKeyCapture(int* variable);
 // The variable holds a mouse button number: the button's key code minus TSK_MOUSE_LEFT, so 0 is
 // the left button and 3 and 4 the wheel; -1 for none. The variable must outlive the widget.
 TsWidget* TS_CreateMouseCapture(int* variable);
+// How every capture field looks, the controller fields too: the text in bright white on the
+// highlight, padded with spaces to the width.
+void TS_PaintCaptureText(TsWidget* field, const char* text, int width);
