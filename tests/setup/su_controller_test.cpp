@@ -10,7 +10,7 @@
 #include "config/controls.h"
 #include "setup/su_controller.h"
 #include "setup/su_game.h"
-#include "tests/setup/su_fixture.h"
+#include "tests/setup/su_pad_fixture.h"
 
 namespace {
 
@@ -106,39 +106,16 @@ class VirtualControllers : public ost_test::SetupFixture {
         SU_RegisterGameSettings();
     }
     void TearDown() override {
-        for (int index : attached) {
-            SDL_JoystickDetachVirtual(index);
-        }
+        pads.DetachAll();
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
         SetupFixture::TearDown();
     }
-    int Attach(SDL_JoystickType type, const char* name, int axes, int buttons, int hats,
-               Uint32 button_mask = 0, Uint32 axis_mask = 0) {
-        SDL_VirtualJoystickDesc desc = {};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = static_cast<Uint16>(type);
-        desc.naxes = static_cast<Uint16>(axes);
-        desc.nbuttons = static_cast<Uint16>(buttons);
-        desc.nhats = static_cast<Uint16>(hats);
-        desc.vendor_id = 0x1234;
-        desc.product_id = static_cast<Uint16>(0x5600 + attached.size());
-        desc.button_mask = button_mask;
-        desc.axis_mask = axis_mask;
-        desc.name = name;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        attached.push_back(index);
-        return index;
-    }
-    std::vector<int> attached;
+    ost_test::VirtualPads pads;
 };
 
 TEST_F(VirtualControllers, FullGameControllerGetsTheTwoStickLayout) {
-    const Uint32 buttons = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    const Uint32 axes = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
     su_controller.joystick_index =
-        Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, "Virtual Pad", SDL_CONTROLLER_AXIS_MAX,
-               SDL_CONTROLLER_BUTTON_MAX, 0, buttons, axes);
+        pads.Attach({.name = "Virtual Pad", .axes = 6, .buttons = 15, .game_controller = true});
     ASSERT_TRUE(SDL_IsGameController(su_controller.joystick_index));
     SU_ChooseGameControllerLayout();
     EXPECT_EQ(su_controller.joystick_look_axis, 3);
@@ -147,8 +124,9 @@ TEST_F(VirtualControllers, FullGameControllerGetsTheTwoStickLayout) {
 }
 
 TEST_F(VirtualControllers, JoystickNamedInTheTableIsMatchedAndOthersAreReported) {
-    const int known = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, "Logitech Dual Action", 4, 12, 1);
-    const int unknown = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, "Homemade Stick", 2, 3, 0);
+    const int known =
+        pads.Attach({.name = "Logitech Dual Action", .axes = 4, .buttons = 12, .hats = 1});
+    const int unknown = pads.Attach({.name = "Homemade Stick", .axes = 2, .buttons = 3});
     const JoystickProfile* profile = SU_MatchJoystickProfile(known);
     ASSERT_NE(profile, nullptr);
     EXPECT_STREQ(profile->name_pattern, "Logitech Dual Action");

@@ -1,6 +1,6 @@
-// Real SDL virtual joysticks and game controllers for the controller windows' tests. The
-// fixture holds the joystick subsystem itself (the devices live only while it runs), so after
-// the windows are gone, letting go of it must stop the subsystem: nothing else may hold it.
+// Real SDL virtual joysticks and game controllers for the controller tests. The screen fixture
+// holds the joystick subsystem itself (the devices live only while it runs), so after the
+// windows are gone, letting go of it must stop the subsystem: nothing else may hold it.
 #pragma once
 
 #include <SDL.h>
@@ -30,32 +30,15 @@ inline constexpr Uint16 kXbox360Product = 0x028e;
 inline constexpr Uint16 kPs4Vendor = 0x054c;
 inline constexpr Uint16 kPs4Product = 0x05c4;
 
-class PadScreenFixture : public SetupScreenFixture {
-  protected:
-    void SetUp() override {
-        SetupScreenFixture::SetUp();
-        // The dummy driver's window never has the focus, without which SDL drops joystick input.
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    }
-    void TearDown() override {
-        DismissAllWindows();
-        for (SDL_Joystick* handle : handles_) {
-            const SDL_JoystickID id = SDL_JoystickInstanceID(handle);
-            SDL_JoystickClose(handle);
-            for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-                if (SDL_JoystickGetDeviceInstanceID(index) == id) {
-                    SDL_JoystickDetachVirtual(index);
-                }
-            }
-        }
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0u)
-            << "the controller windows left a subsystem running";
-        SetupScreenFixture::TearDown();
-    }
+// Attached devices, each with a handle the test drives it by; the joystick subsystem must run.
+class VirtualPads {
+  public:
+    VirtualPads() = default;
+    VirtualPads(const VirtualPads&) = delete;
+    VirtualPads& operator=(const VirtualPads&) = delete;
+    ~VirtualPads() { DetachAll(); }
 
-    // Attaches the device and opens a handle the test drives it by; the device index.
+    // The device index.
     int Attach(const VirtualPad& pad) {
         SDL_VirtualJoystickDesc desc = {};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -82,32 +65,65 @@ class PadScreenFixture : public SetupScreenFixture {
         SDL_Joystick* handle = SDL_JoystickOpen(index);
         EXPECT_NE(handle, nullptr) << SDL_GetError();
         handles_.push_back(handle);
-        Settle();
+        // Opening queues one event per axis.
+        SDL_JoystickUpdate();
+        SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
         return index;
     }
 
     SDL_Joystick* Handle(int index) const { return handles_[index]; }
 
-    // Brings SDL's view of the devices up to date and drops the events that queues.
-    static void Settle() {
-        SDL_JoystickUpdate();
-        SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
+    void DetachAll() {
+        for (SDL_Joystick* handle : handles_) {
+            const SDL_JoystickID id = SDL_JoystickInstanceID(handle);
+            SDL_JoystickClose(handle);
+            for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+                if (SDL_JoystickGetDeviceInstanceID(index) == id) {
+                    SDL_JoystickDetachVirtual(index);
+                }
+            }
+        }
+        handles_.clear();
     }
+
+  private:
+    std::vector<SDL_Joystick*> handles_;
+};
+
+class PadScreenFixture : public SetupScreenFixture {
+  protected:
+    void SetUp() override {
+        SetupScreenFixture::SetUp();
+        // The dummy driver's window never has the focus, without which SDL drops joystick input.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    }
+    void TearDown() override {
+        DismissAllWindows();
+        pads_.DetachAll();
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0u)
+            << "the controller windows left a subsystem running";
+        SetupScreenFixture::TearDown();
+    }
+
+    int Attach(const VirtualPad& pad) { return pads_.Attach(pad); }
+
     // Presses and releases a button, each handled by the desktop as it comes.
     void Press(int index, int button) {
         SetButton(index, button, 1);
         SetButton(index, button, 0);
     }
     void SetButton(int index, int button, int down) {
-        SDL_JoystickSetVirtualButton(Handle(index), button, static_cast<Uint8>(down));
+        SDL_JoystickSetVirtualButton(pads_.Handle(index), button, static_cast<Uint8>(down));
         Deliver();
     }
     void SetAxis(int index, int axis, int value) {
-        SDL_JoystickSetVirtualAxis(Handle(index), axis, static_cast<Sint16>(value));
+        SDL_JoystickSetVirtualAxis(pads_.Handle(index), axis, static_cast<Sint16>(value));
         Deliver();
     }
     void SetHat(int index, int hat, Uint8 value) {
-        SDL_JoystickSetVirtualHat(Handle(index), hat, value);
+        SDL_JoystickSetVirtualHat(pads_.Handle(index), hat, value);
         Deliver();
     }
     static void Deliver() {
@@ -126,7 +142,7 @@ class PadScreenFixture : public SetupScreenFixture {
     }
 
   private:
-    std::vector<SDL_Joystick*> handles_;
+    VirtualPads pads_;
 };
 
 } // namespace ost_test
