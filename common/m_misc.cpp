@@ -23,7 +23,8 @@ bool IsSurrogate(char32_t c) {
 }
 
 // Decodes one UTF-8 sequence at text[i]; strict: overlong forms, surrogates and values past
-// U+10FFFF are refused, as a file name must never silently turn into another.
+// U+10FFFF are refused, as a file name must never silently turn into another. (The toolkit's
+// decoder, which only picks glyphs to show, is lenient.)
 bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& out) {
     const auto lead = static_cast<unsigned char>(text[i]);
     int extra;
@@ -80,10 +81,6 @@ void ReserveOrFail(String& s, std::size_t size, const char* message) {
 
 bool OpensOrIsDirectory(const std::string& path) {
     return M_PathExists(path.c_str()) != 0;
-}
-
-char AsciiUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 struct EnvEntry {
@@ -143,21 +140,8 @@ std::optional<std::string> ConvertWideToMultiByte(const char16_t* text, unsigned
             ConversionFailed(failed);
             return std::nullopt;
         }
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+        char bytes[4];
+        out.append(bytes, M_EncodeUtf8(bytes, c));
     }
     return out;
 }
@@ -202,11 +186,11 @@ std::optional<std::string> M_FindFileAnyCase(const char* path) {
             copy[i] = change(copy[i]);
         }
     };
-    name_chars(M_LowerAscii);
+    name_chars(M_LowerAscii<char>);
     if (OpensOrIsDirectory(copy)) {
         return copy;
     }
-    name_chars(AsciiUpper);
+    name_chars(M_UpperAscii<char>);
     if (OpensOrIsDirectory(copy)) {
         return copy;
     }
@@ -339,9 +323,36 @@ int M_CopyBounded(char* buffer, const char* text, std::size_t size) {
     const std::size_t length = std::strlen(text);
     const std::size_t copied = length < size - 1 ? length : size - 1;
     std::memcpy(buffer, text, copied);
-    buffer[copied] = '\0';
-    buffer[size - 1] = '\0';
+    std::memset(buffer + copied, 0, size - copied);
     return copied == length ? 1 : 0;
+}
+
+char* M_EncodeUtf8(char* buffer, char32_t cp) {
+    auto* out = reinterpret_cast<unsigned char*>(buffer);
+    if (cp < 0x80) {
+        *out++ = static_cast<unsigned char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<unsigned char>(0xC0 | cp >> 6);
+        *out++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<unsigned char>(0xE0 | cp >> 12);
+        *out++ = static_cast<unsigned char>(0x80 | (cp >> 6 & 0x3F));
+        *out++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+    } else if (cp <= 0x1FFFFF) {
+        *out++ = static_cast<unsigned char>(0xF0 | cp >> 18);
+        *out++ = static_cast<unsigned char>(0x80 | (cp >> 12 & 0x3F));
+        *out++ = static_cast<unsigned char>(0x80 | (cp >> 6 & 0x3F));
+        *out++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+    }
+    return reinterpret_cast<char*>(out);
+}
+
+int M_ParseIntClamped(const char* text) {
+    const long value = std::strtol(text, nullptr, 10);
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    return value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
 int M_AppendBounded(char* buffer, const char* text, std::size_t size) {

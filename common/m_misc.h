@@ -53,6 +53,8 @@ std::string M_StringJoin(const Parts&... parts) {
 }
 // Every non-overlapping occurrence of pattern replaced; an empty pattern changes nothing.
 std::string M_StringReplace(const char* text, const char* pattern, const char* replacement);
+// Copies at most size - 1 bytes and zeroes the rest of the buffer (the last byte always); 1 when
+// the whole text fitted. Size 0 writes nothing and answers 0.
 int M_CopyBounded(char* buffer, const char* text, std::size_t size);
 int M_AppendBounded(char* buffer, const char* text, std::size_t size);
 bool M_HasPrefix(const char* text, const char* prefix);
@@ -65,8 +67,15 @@ void M_LowerInPlace(std::string& text);
 constexpr bool M_IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-constexpr char M_LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+// The one ASCII case rule, for bytes of text and for key codes alike: only 'A'-'Z' and 'a'-'z'
+// change, so UTF-8 bytes and codes past 127 pass unchanged.
+template <typename Char>
+constexpr Char M_LowerAscii(Char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
+}
+template <typename Char>
+constexpr Char M_UpperAscii(Char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<Char>(c - 'a' + 'A') : c;
 }
 // Equal but for the case of ASCII letters, as options and IWAD names are compared.
 constexpr bool M_EqualIgnoringCase(std::string_view a, std::string_view b) {
@@ -80,6 +89,12 @@ constexpr bool M_EqualIgnoringCase(std::string_view a, std::string_view b) {
     }
     return true;
 }
+// Writes the UTF-8 form of the code point (one to four bytes, no terminator) and returns the
+// position after it; a value past 0x1FFFFF writes nothing. The caller gives room for four bytes.
+char* M_EncodeUtf8(char* buffer, char32_t code_point);
+// The leading decimal integer of the text as strtol reads it, held to the int range; 0 when the
+// text starts with none. What the user types into a number field is read this way.
+int M_ParseIntClamped(const char* text);
 int M_Format(char* buffer, std::size_t size, const char* format, ...) OST_PRINTF(3, 4);
 int M_FormatList(char* buffer, std::size_t size, const char* format, va_list args);
 

@@ -32,14 +32,6 @@ bool Typeable(unsigned character) {
            (character >= 128 && TS_CodePageIndex(character) >= 0);
 }
 
-int ParseInt(const char* text) {
-    long value = std::strtol(text, nullptr, 10);
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    return value < INT_MIN ? INT_MIN : static_cast<int>(value);
-}
-
 struct InputBox : TsWidget {
     // What is shown or being edited; at most field_width * 4 bytes.
     std::string buffer;
@@ -96,7 +88,7 @@ struct InputBox : TsWidget {
             *text_variable = buffer;
         }
         if (int_variable != nullptr) {
-            *int_variable = ParseInt(buffer.c_str());
+            *int_variable = M_ParseIntClamped(buffer.c_str());
         }
         StopEditing();
         TS_RaiseSignal(this, "changed");

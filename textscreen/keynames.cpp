@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "common/m_misc.h"
 #include "textscreen/codepage.h"
 #include "textscreen/keys.h"
 #include "textscreen/utf8.h"
@@ -198,23 +199,8 @@ void TS_FormatKeyName(int key, const char* platform_name, char* buffer, std::siz
         }
         return;
     }
-    TS_CopyBounded(buffer, name, size);
+    M_CopyBounded(buffer, name, size);
     for (std::size_t i = 0; i < size && buffer[i] != '\0'; ++i) {
-        if (buffer[i] >= 'a' && buffer[i] <= 'z') {
-            buffer[i] = static_cast<char>(buffer[i] - 'a' + 'A');
-        }
-    }
-}
-
-void TS_CopyBounded(char* destination, const char* source, std::size_t size) {
-    if (size == 0) {
-        return;
-    }
-    std::size_t i = 0;
-    for (; i + 1 < size && source[i] != '\0'; ++i) {
-        destination[i] = source[i];
-    }
-    for (; i < size; ++i) {
-        destination[i] = '\0';
+        buffer[i] = M_UpperAscii(buffer[i]);
     }
 }

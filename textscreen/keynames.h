@@ -12,6 +12,3 @@ int TS_ScancodeOfKey(int key);
 // none) when it is short and every character has a glyph, else the toolkit's own, else "??"
 // and the code.
 void TS_FormatKeyName(int key, const char* platform_name, char* buffer, std::size_t size);
-
-// Copies at most size - 1 bytes and fills the rest of the buffer with NULs.
-void TS_CopyBounded(char* destination, const char* source, std::size_t size);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/m_misc.h"
 #include "textscreen/fonts.h"
 #include "textscreen/keys.h"
 #include "textscreen/utf8.h"
@@ -426,7 +427,7 @@ void TS_KeyName(int key, char* buffer, std::size_t size) {
     if (scancode >= 0) {
         // SDL's name lives in a shared buffer: copy it before anything else asks.
         const SDL_Keycode sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
-        TS_CopyBounded(platform, SDL_GetKeyName(sym), sizeof(platform));
+        M_CopyBounded(platform, SDL_GetKeyName(sym), sizeof(platform));
     }
     TS_FormatKeyName(key, scancode >= 0 ? platform : nullptr, buffer, size);
 }

@@ -97,7 +97,7 @@ struct SpinControl : TsWidget {
         if (is_float) {
             *float_variable = static_cast<float>(std::strtod(buffer, nullptr));
         } else {
-            *int_variable = ClampToInt(static_cast<double>(std::strtol(buffer, nullptr, 10)));
+            *int_variable = M_ParseIntClamped(buffer);
         }
         editing = false;
         ClampValue();

@@ -1,5 +1,7 @@
 #include "textscreen/utf8.h"
 
+#include "common/m_misc.h"
+
 namespace {
 
 bool IsContinuation(unsigned char byte) {
@@ -7,7 +9,9 @@ bool IsContinuation(unsigned char byte) {
 }
 
 // Length of the valid sequence at p, 0 when it is invalid or cut short (a terminator is not
-// a continuation byte, so a short sequence never reads past the end).
+// a continuation byte, so a short sequence never reads past the end). Lenient on purpose, unlike
+// the file-name decoder in common/m_misc.cpp: overlong forms and surrogates only choose a glyph
+// (or none) to show, and text from SDL or a font must never end early for them.
 int SequenceLength(const unsigned char* p) {
     const unsigned char b0 = p[0];
     int length;
@@ -60,23 +64,7 @@ unsigned TS_Utf8Next(const char** pointer) {
 }
 
 char* TS_Utf8Put(char* buffer, unsigned cp) {
-    auto* out = reinterpret_cast<unsigned char*>(buffer);
-    if (cp < 0x80) {
-        *out++ = static_cast<unsigned char>(cp);
-    } else if (cp < 0x800) {
-        *out++ = static_cast<unsigned char>(0xC0 | cp >> 6);
-        *out++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out++ = static_cast<unsigned char>(0xE0 | cp >> 12);
-        *out++ = static_cast<unsigned char>(0x80 | (cp >> 6 & 0x3F));
-        *out++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-    } else if (cp <= 0x1FFFFF) {
-        *out++ = static_cast<unsigned char>(0xF0 | cp >> 18);
-        *out++ = static_cast<unsigned char>(0x80 | (cp >> 12 & 0x3F));
-        *out++ = static_cast<unsigned char>(0x80 | (cp >> 6 & 0x3F));
-        *out++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-    }
-    return reinterpret_cast<char*>(out);
+    return M_EncodeUtf8(buffer, cp);
 }
 
 int TS_Utf8Count(const char* text) {

@@ -63,10 +63,8 @@ struct Action : TsWidget {
         TS_DrawText(" ");
     }
 
-    static int LowerAscii(int key) { return key >= 'A' && key <= 'Z' ? key + ('a' - 'A') : key; }
-
     static int HandleKey(TsWidget* widget, int key) {
-        if (LowerAscii(key) != LowerAscii(static_cast<Action*>(widget)->key)) {
+        if (M_LowerAscii(key) != M_LowerAscii(static_cast<Action*>(widget)->key)) {
             return 0;
         }
         TS_RaiseSignal(widget, "pressed");

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -23,21 +25,27 @@ using ost_test::TempDir;
 
 TEST(BoundedText, CopyAppendAndFormatReportTruncation) {
     char buffer[16];
+    using namespace std::string_literals;
+    // The whole size bytes: what is not copied is zeroed; the byte after them is not touched.
     const struct {
         const char* text;
         std::size_t size;
-        const char* stored;
+        std::string stored;
         int result;
     } copies[] = {
-        {"Heretic99", 5, "Here", 0},
-        {"Heretic99", 10, "Heretic99", 1},
-        {"Heretic99", 9, "Heretic9", 0},
-        {"", 1, "", 1},
+        {"Heretic99", 5, "Here\0"s, 0},
+        {"Heretic99", 10, "Heretic99\0"s, 1},
+        {"Heretic99", 9, "Heretic9\0"s, 0},
+        {"", 1, "\0"s, 1},
+        {"", 3, "\0\0\0"s, 1},
+        {"abc", 6, "abc\0\0\0"s, 1},
+        {"abc", 1, "\0"s, 0},
     };
     for (const auto& c : copies) {
         std::memset(buffer, 'x', sizeof buffer);
         EXPECT_EQ(M_CopyBounded(buffer, c.text, c.size), c.result) << c.size;
-        EXPECT_STREQ(buffer, c.stored) << c.size;
+        EXPECT_EQ(std::string(buffer, c.size), c.stored) << c.size;
+        EXPECT_EQ(buffer[c.size], 'x') << c.size;
     }
     std::memset(buffer, 'x', sizeof buffer);
     EXPECT_EQ(M_CopyBounded(buffer, "abc", 0), 0);
@@ -93,6 +101,31 @@ TEST(Strings, ReplaceJoinAndCase) {
     std::string text = "DOOM2.WAD \xC3\x89";
     M_LowerInPlace(text);
     EXPECT_EQ(text, "doom2.wad \xC3\x89") << "only ASCII letters change";
+    // Key codes too: the action key 't' answers 'T', and codes past 127 stay as they are.
+    EXPECT_EQ(M_LowerAscii(84), 116);
+    EXPECT_EQ(M_LowerAscii(0x100 + 'A'), 0x100 + 'A');
+    EXPECT_EQ(M_UpperAscii('z'), 'Z');
+    EXPECT_EQ(M_UpperAscii('{'), '{');
+}
+
+// A number field's text: leading digits count, the rest is ignored, the int range holds.
+TEST(Strings, IntegerTextIsReadAsFarAsItGoesAndClamped) {
+    const std::pair<const char*, int> cases[] = {
+        {"123", 123},
+        {"-45x", -45},
+        {" 7", 7},
+        {"", 0},
+        {"abc", 0},
+        {"+8", 8},
+        {"0x1F", 0},
+        {"2147483647", INT_MAX},
+        {"99999999999", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-99999999999", INT_MIN},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(M_ParseIntClamped(text), value) << text;
+    }
 }
 
 TEST(Paths, FileNameAndDirectoryAcceptBothSeparators) {

@@ -640,25 +640,6 @@ TEST(KeyTables, ScancodesToKeyCodes) {
     }
 }
 
-TEST(KeyTables, CopyBounded) {
-    const std::tuple<const char*, std::size_t, std::string> cases[] = {
-        {"abc", 6, std::string("abc\0\0\0", 6)},
-        {"abcdef", 4, std::string("abc\0", 4)},
-        {"", 3, std::string("\0\0\0", 3)},
-        {"abc", 1, std::string("\0", 1)},
-    };
-    for (const auto& [source, size, expected] : cases) {
-        char buffer[8];
-        std::memset(buffer, 'x', sizeof(buffer));
-        TS_CopyBounded(buffer, source, size);
-        EXPECT_EQ(std::string(buffer, size), expected) << source << " " << size;
-        EXPECT_EQ(buffer[size], 'x');
-    }
-    char buffer[2] = {'x', 'x'};
-    TS_CopyBounded(buffer, "abc", 0);
-    EXPECT_EQ(buffer[0], 'x');
-}
-
 TEST(KeyTables, MouseButtonKeys) {
     EXPECT_EQ(TS_MouseButtonKey(1), 256);
     EXPECT_EQ(TS_MouseButtonKey(2), 258);
