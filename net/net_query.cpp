@@ -221,7 +221,9 @@ void NET_SearchAccept(NetAddress* address, NetPacket* packet, NetQueryCallback c
         target->state = NET_QUERY_QUERIED;
         target->query_time = query_time;
     }
-    if (target->state == NET_QUERY_ANSWERED) {
+    // Each server is reported once, and only in answer to a query it was sent: a reply from a
+    // listed server not yet asked answers nothing and has no time to measure.
+    if (target->state == NET_QUERY_ANSWERED || target->state == NET_QUERY_QUEUED) {
         return;
     }
     target->state = NET_QUERY_ANSWERED;

@@ -225,6 +225,40 @@ TEST_F(InternetSearch, MasterListAddsEachServerOnce) {
     EXPECT_EQ(LoggedTypes(log), (std::vector<unsigned>{2, 11}));
 }
 
+TEST_F(InternetSearch, AReplyBeforeTheServerWasAskedIsIgnored) {
+    OST_IN_NET_NAMESPACE();
+    Peer server;
+    ASSERT_TRUE(server.bound());
+    StandInServer master("master",
+                         {"--bind", "127.0.0.1:2342", "--entry", Loopback(server.port())});
+    ASSERT_TRUE(master.ready());
+    // Type 14: leading text, the five bytes, the description, one protocol.
+    const std::string record("\x00\x0e"
+                             "x\x00\x00\x01\x04\x00\x00"
+                             "Listed\x00\x01OSTRELIND_DOOM_0\x00",
+                             32);
+    ASSERT_TRUE(NET_SearchBeginInternet());
+    now_ = 100;
+    Step();
+    ASSERT_TRUE(StepUntil([] { return NET_SearchTargets().size() == 2; }));
+    ASSERT_EQ(NET_SearchTargets()[1].state, NET_QUERY_QUEUED);
+
+    // Not yet asked (the next query is due at 150): nothing to answer.
+    server.SendTo(NET_SDL_LocalPort(), record);
+    StepUntil([] { return false; }, 0, 300);
+    EXPECT_TRUE(replies_.empty());
+    EXPECT_EQ(NET_SearchTargets()[1].state, NET_QUERY_QUEUED);
+
+    now_ = 150;
+    Step();
+    EXPECT_EQ(server.Received(500), std::vector<std::string>{QUERY});
+    now_ = 170;
+    server.SendTo(NET_SDL_LocalPort(), record);
+    ASSERT_TRUE(StepUntil([&] { return !replies_.empty(); }));
+    EXPECT_EQ(replies_[0].info.description, "Listed");
+    EXPECT_EQ(replies_[0].ping, 20u);
+}
+
 TEST_F(InternetSearch, ServerThatNeverAnswersIsAskedThreeTimesAndGivenUp) {
     OST_IN_NET_NAMESPACE();
     const std::string log = dir_.File("server.log");
