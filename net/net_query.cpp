@@ -99,8 +99,11 @@ void SendNextQuery() {
         return;
     }
     for (SearchTarget& target : g_targets) {
+        // A target asked the last time waits for the give-up step, which read the clock a
+        // moment earlier and may not have seen the timeout yet.
         if (target.state == NET_QUERY_QUEUED ||
-            (target.state == NET_QUERY_QUERIED && now - target.query_time > NET_QUERY_TIMEOUT)) {
+            (target.state == NET_QUERY_QUERIED && target.attempts < NET_QUERY_MAX_ATTEMPTS &&
+             now - target.query_time > NET_QUERY_TIMEOUT)) {
             SendQuery(target);
             g_last_query_time = now;
             ++target.attempts;

@@ -94,6 +94,9 @@ class Peer {
 
 // A search driven step by step with a clock the test sets.
 class SearchTest : public testing::Test {
+  public:
+    static std::uint32_t Now() { return now_; }
+
   protected:
     struct Reply {
         std::string address;

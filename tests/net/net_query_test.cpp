@@ -113,6 +113,23 @@ TEST_F(LocalSearch, WithoutARouteForTheBroadcastWarnsAndEnds) {
         << err;
 }
 
+// The give-up step and the send step each read the clock; here it moves between the two.
+std::uint32_t ClockMovingWithinAStep() {
+    static unsigned readings;
+    return ost_test::SearchTest::Now() + (++readings % 2);
+}
+
+TEST_F(LocalSearch, NobodyAnsweringIsAskedThreeTimesEvenIfTheClockMovesWithinAStep) {
+    OST_IN_NET_NAMESPACE();
+    NET_SetTickSource(ClockMovingWithinAStep);
+    NET_SearchClock();
+    ASSERT_TRUE(NET_SearchBeginLocal());
+    now_ = 99;
+    EXPECT_EQ(QueriesUntilTheEnd(0), (std::vector<std::uint32_t>{100, 2101, 4102}));
+    EXPECT_EQ(now_, 6104u);
+    EXPECT_EQ(NET_SearchTargets()[0].state, NET_QUERY_NO_RESPONSE);
+}
+
 struct ReplyCase {
     const char* name;
     std::vector<std::string> options;
