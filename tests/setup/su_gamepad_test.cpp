@@ -426,6 +426,24 @@ TEST_F(GamepadWindows, WithNoDeviceTheBoxSaysSoAndTheChoiceIsForgotten) {
     EXPECT_EQ(Row("Controller"), "Controller        None set");
 }
 
+// Without the test's own start of the subsystem nothing else may keep it running: not the open
+// window, nor the box or the message that a missing controller gives.
+TEST_F(GamepadWindows, TheSubsystemRunsOnlyWhileSomethingWaitsForAController) {
+    UseGame(0);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    su_controller.use_joystick = 1;
+    su_controller.joystick_guid = "03000000de280000ff11000001000000";
+    Open();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "after the re-find";
+    Type({SDL_SCANCODE_RETURN});
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "with the no-device box open";
+    Type({SDL_SCANCODE_ESCAPE, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN});
+    EXPECT_NE(TopFrame().find("Please configure a controller first!"), std::string::npos);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0u);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+}
+
 TEST_F(GamepadWindows, StoredControllerIsFoundByItsGuidOrShownAsGone) {
     UseGame(0);
     Attach({.name = "Pad A", .axes = 2, .buttons = 4});
