@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Makes the window icon: data/make_icon.py rewrites data/icon.cpp (and icon.png with -png).
 
+With --hicolor DIR --sizes N... it writes only the desktop's icon theme files instead, the same
+picture drawn N x N as DIR/<N>x<N>/apps/NAME.png (the build runs this).
+
 A 128 x 128 picture of a text-mode window on a dark blue (4, 20, 64) tile with rounded,
 soft-edged corners on a transparent ground: a grey title bar, a bright cyan frame and a few
 lines of "text". Each pixel is stored as the little-endian word red << 24 | green << 16 |
@@ -8,6 +11,7 @@ blue << 8 | alpha, so its bytes are alpha, blue, green, red in memory.
 """
 
 import argparse
+import math
 import os
 import struct
 import zlib
@@ -56,16 +60,19 @@ def colour_at(x, y):
     return DARK_BLUE, 1.0
 
 
-def render():
-    """Four by four samples a pixel, so the tile's rounded edge fades out smoothly."""
+def render(size=SIZE):
+    """The picture drawn size x size pixels; each pixel averages a grid of samples (four by four
+    at full size, finer when smaller) so edges fade out smoothly."""
+    scale = SIZE / size
+    n = max(4, math.ceil(4 * scale))
     pixels = []
-    n = 4
-    for py in range(SIZE):
-        for px in range(SIZE):
+    for py in range(size):
+        for px in range(size):
             r = g = b = a = 0.0
             for sy in range(n):
                 for sx in range(n):
-                    (cr, cg, cb), ca = colour_at(px + (sx + 0.5) / n, py + (sy + 0.5) / n)
+                    (cr, cg, cb), ca = colour_at((px + (sx + 0.5) / n) * scale,
+                                                 (py + (sy + 0.5) / n) * scale)
                     r, g, b, a = r + cr * ca, g + cg * ca, b + cb * ca, a + ca
             if a > 0:
                 pixels.append((round(r / a), round(g / a), round(b / a), round(255 * a / n / n)))
@@ -74,24 +81,35 @@ def render():
     return pixels
 
 
-def write_png(path, pixels):
-    raw = b"".join(b"\0" + b"".join(bytes(p) for p in pixels[y * SIZE:(y + 1) * SIZE])
-                   for y in range(SIZE))
+def write_png(path, pixels, size=SIZE):
+    raw = b"".join(b"\0" + b"".join(bytes(p) for p in pixels[y * size:(y + 1) * size])
+                   for y in range(size))
 
     def chunk(kind, body):
         return (struct.pack(">I", len(body)) + kind + body
                 + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
 
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6,
+    # Written whole under another name first: an interrupted build leaves no torn icon behind.
+    with open(path + ".part", "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6,
                                                                    0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    os.replace(path + ".part", path)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("-png", action="store_true", help="also write icon.png to look at")
+    parser.add_argument("--hicolor", metavar="DIR", help="write only the icon theme's PNG files")
+    parser.add_argument("--sizes", type=int, nargs="+", default=[SIZE], help="with --hicolor")
+    parser.add_argument("--name", default="ostrelind-setup", help="icon name (with --hicolor)")
     args = parser.parse_args()
+    if args.hicolor:
+        for size in args.sizes:
+            folder = os.path.join(args.hicolor, "%dx%d" % (size, size), "apps")
+            os.makedirs(folder, exist_ok=True)
+            write_png(os.path.join(folder, args.name + ".png"), render(size), size)
+        return
     pixels = render()
     data = b"".join(struct.pack("<I", r << 24 | g << 16 | b << 8 | a) for r, g, b, a in pixels)
     lines = ["// The window icon, 128 x 128; see icon_data.h for the pixel format.",

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# "cpack -G DEB" packs exactly the installed files under /usr, with a package dependency for
+# every shared library the program needs and the fonts' licences in its copyright file; the
+# unpacked program answers. Given the build directory.
+source "$(dirname "$0")/lib.sh"
+require_tools cpack dpkg-deb dpkg-shlibdeps file ldd readelf
+
+cpack --config "$INSTALL_BUILD/CPackConfig.cmake" -G DEB -B "$INSTALL_WORK" \
+    >"$INSTALL_WORK/cpack.log" 2>&1 || fail "cpack failed: $(cat "$INSTALL_WORK/cpack.log")"
+debs=("$INSTALL_WORK"/ostrelind-setup_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single package made: ${debs[*]}"
+deb=${debs[0]}
+
+[ "$(dpkg-deb -f "$deb" Package)" = ostrelind-setup ] || fail "wrong package name"
+[ "$(dpkg-deb -f "$deb" Version)" = 3.1.0 ] || fail "wrong version"
+packed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | LC_ALL=C sort)
+if [ "$packed" != "$(expected_files)" ]; then
+    diff <(expected_files) <(echo "$packed") >&2 || true
+    fail "the packed files differ from the expected ones (- expected, + packed)"
+fi
+
+root=$INSTALL_WORK/root
+dpkg-deb -x "$deb" "$root"
+check_links "$root/usr"
+check_version "$root/usr/bin/ostrelind-doom-setup"
+
+# The package that holds each library the program itself names must be a dependency.
+depends=$(dpkg-deb -f "$deb" Depends)
+# One package name a line, versions and alternatives' bars dropped.
+depends_names=$(sed -E 's/ *\([^)]*\)//g; s/ *[,|] */\n/g' <<<"$depends")
+program=$root/usr/bin/ostrelind-setup
+needed=$(readelf -d "$program" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
+[ -n "$needed" ] || fail "the program names no library"
+for library in $needed; do
+    path=$(ldd "$program" | awk -v name="$library" '$1 == name && $3 ~ /^\// { print $3 }')
+    [ -n "$path" ] || fail "$library is not found"
+    real=$(readlink -f "$path")
+    owner=""
+    # Debian 12 merges /lib into /usr/lib, but dpkg knows each file under one of the two names.
+    for name in "$real" "${real#/usr}" "/usr$real"; do
+        owner=$(dpkg -S "$name" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$owner" ] && break
+    done
+    [ -n "$owner" ] || fail "no package holds $library"
+    grep -qxF "$owner" <<<"$depends_names" ||
+        fail "Depends ($depends) lacks $owner, which holds $library"
+done
+grep -qx 'libsdl2-2.0-0' <<<"$depends_names" || fail "Depends lacks SDL2: $depends"
+
+copyright=$root/usr/share/doc/ostrelind-setup/copyright
+for licence in "License: X11" "License: OFL-1.1" "License: public-domain" \
+    "SIL OPEN FONT LICENSE Version 1.1" "Permission is hereby granted"; do
+    grep -qF "$licence" "$copyright" || fail "the copyright file lacks '$licence'"
+done
+echo "package: ok"
