@@ -44,7 +44,9 @@ for library in $needed; do
     grep -qxF "$owner" <<<"$depends_names" ||
         fail "Depends ($depends) lacks $owner, which holds $library"
 done
-grep -qx 'libsdl2-2.0-0' <<<"$depends_names" || fail "Depends lacks SDL2: $depends"
+for sdl in libsdl2-2.0-0 libsdl2-net-2.0-0; do
+    grep -qxF "$sdl" <<<"$depends_names" || fail "Depends lacks $sdl: $depends"
+done
 
 copyright=$root/usr/share/doc/ostrelind-setup/copyright
 for licence in "License: X11" "License: OFL-1.1" "License: public-domain" \
