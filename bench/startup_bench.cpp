@@ -216,7 +216,9 @@ class Harness {
         if (got <= 0) {
             return;
         }
-        display_ = std::string(":") + std::to_string(std::atoi(number));
+        // Built in place: GCC's -O3 overlap check misreads ":" + std::to_string(...).
+        display_ = ":";
+        display_ += std::to_string(std::atoi(number));
         driver_ = "x11 (Xvfb " + display_ + ")";
     }
 

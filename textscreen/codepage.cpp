@@ -40,19 +40,37 @@ constexpr std::array<char16_t, 256> kCodePage437 = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// Code point to byte, for every character drawn: one look-up instead of a search of the table.
+// 0 stands for "none", since only code point 0 shows as byte 0. Filled from the top byte down, so
+// a code point listed twice gets its first byte.
+constexpr unsigned kHighestCodePoint = [] {
+    unsigned highest = 0;
+    for (char16_t cp : kCodePage437) {
+        highest = cp > highest ? cp : highest;
+    }
+    return highest;
+}();
+
+constexpr auto kReverse = [] {
+    std::array<std::uint8_t, kHighestCodePoint + 1> reverse{};
+    for (int i = 255; i > 0; --i) {
+        reverse[kCodePage437[i]] = static_cast<std::uint8_t>(i);
+    }
+    return reverse;
+}();
+static_assert(kReverse['A'] == 'A' && kReverse[0x2591] == 176 && kReverse[0x00BF] == 168);
+
 } // namespace
 
 int TS_CodePageIndex(unsigned code_point) {
-    // Printable ASCII maps to itself and appears nowhere else in the table.
-    if (code_point >= 0x20 && code_point < 0x7F) {
-        return static_cast<int>(code_point);
+    if (code_point == 0) {
+        return 0;
     }
-    for (int i = 0; i < 256; ++i) {
-        if (kCodePage437[i] == code_point) {
-            return i;
-        }
+    if (code_point >= kReverse.size()) {
+        return -1;
     }
-    return -1;
+    const std::uint8_t byte = kReverse[code_point];
+    return byte != 0 ? byte : -1;
 }
 
 unsigned TS_CodePageUnicode(std::uint8_t byte) {

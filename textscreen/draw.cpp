@@ -327,7 +327,9 @@ TsClipArea TS_TopClip() {
 }
 
 void TS_PopAllClips() {
+    // erase rather than resize(1): GCC's -O3 array-bounds check misreads the growing path of
+    // resize, which this call never takes.
     if (state.clips.size() > 1) {
-        state.clips.resize(1);
+        state.clips.erase(state.clips.begin() + 1, state.clips.end());
     }
 }

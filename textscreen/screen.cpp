@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "common/m_misc.h"
@@ -46,11 +47,31 @@ struct Screen {
     std::vector<std::uint8_t> glyph_masks;
     int map_width = 0;
     int map_height = 0;
+    // The fast path's texture, kept between presents, and its pixels in the texture's format.
+    SDL_Texture* texture = nullptr;
+    Uint32 texture_format = SDL_PIXELFORMAT_UNKNOWN;
+    std::vector<std::uint32_t> staging;
+    std::array<std::uint32_t, 16> colors = {};
+    // Remade before the next present (a plain present or a lost device changed it).
+    bool texture_stale = false;
+    // A palette entry changed since the colours were mapped.
+    bool colors_stale = true;
+    // The picture may be spoiled or changed without a cell changing: present again.
+    bool spoiled = true;
+    // Whether `shown` holds what every cell of the surface shows.
+    bool shown_valid = false;
+    int output_width = 0;
+    int output_height = 0;
+    unsigned presents = 0;
 };
 
 Screen screen;
 // Static so that drawing never meets a missing buffer; zeroed whenever the screen opens.
 std::array<std::uint8_t, kCellBytes> cells;
+// What each cell showed when last rendered: its character, and its colours after the blink rule
+// in the high byte.
+std::array<std::uint16_t, TS_SCREEN_W * TS_SCREEN_H> shown;
+bool fast_present = true;
 std::array<SDL_Color, 16> palette = kDefaultPalette;
 int last_column = 0;
 int last_row = 0;
@@ -103,7 +124,13 @@ bool LandedOnInvisibleDriver() {
     return invisible && (asked == nullptr || asked[0] == '\0');
 }
 
+int WatchEvents(void*, SDL_Event* event);
+
 void DestroyScreen() {
+    SDL_DelEventWatch(WatchEvents, nullptr);
+    if (screen.texture != nullptr) {
+        SDL_DestroyTexture(screen.texture);
+    }
     if (screen.surface != nullptr) {
         SDL_FreeSurface(screen.surface);
     }
@@ -131,38 +158,284 @@ bool AnyCellBlinks() {
     return false;
 }
 
-void RenderCells(int x0, int y0, int x1, int y1) {
+// The attribute a cell shows: blinking text hidden in the blink phase that hides it.
+std::uint8_t ShownAttribute(std::uint8_t attribute, bool blink_hidden) {
+    const std::uint8_t background = (attribute >> 4) & 7;
+    std::uint8_t foreground = attribute & 15;
+    if ((attribute & 0x80) && blink_hidden) {
+        foreground = background;
+    }
+    return static_cast<std::uint8_t>(background << 4 | foreground);
+}
+
+bool BlinkHidden() {
+    return (TS_Now() / kBlinkPeriod) % 2 == 0;
+}
+
+class SurfaceLock {
+  public:
+    explicit SurfaceLock(SDL_Surface* surface) : surface_(surface) {
+        if (SDL_MUSTLOCK(surface_)) {
+            SDL_LockSurface(surface_);
+        }
+    }
+    ~SurfaceLock() {
+        if (SDL_MUSTLOCK(surface_)) {
+            SDL_UnlockSurface(surface_);
+        }
+    }
+    SurfaceLock(const SurfaceLock&) = delete;
+    SurfaceLock& operator=(const SurfaceLock&) = delete;
+
+  private:
+    SDL_Surface* surface_;
+};
+
+// One cell's glyph, a row at a time in whole words: the font's cell width is known when this is
+// compiled, and each mask row is already 0xFF / 0 bytes, so a row is bg ^ (diff & mask).
+template <int Width>
+void RenderGlyph(std::uint8_t* out, int pitch, const std::uint8_t* mask, int height,
+                 std::uint8_t background, std::uint8_t diff) {
+    using Word = std::conditional_t<Width == 4, std::uint32_t, std::uint64_t>;
+    constexpr int kWords = Width / static_cast<int>(sizeof(Word));
+    static_assert(kWords >= 1 && kWords * sizeof(Word) == Width);
+    constexpr Word kBytes = static_cast<Word>(~Word{0}) / 0xFF;
+    const Word back = background * kBytes;
+    const Word flip = diff * kBytes;
+    for (int y = 0; y < height; ++y, out += pitch, mask += Width) {
+        for (int k = 0; k < kWords; ++k) {
+            Word bits;
+            std::memcpy(&bits, mask + k * sizeof(Word), sizeof(Word));
+            const Word row = back ^ (flip & bits);
+            std::memcpy(out + k * sizeof(Word), &row, sizeof(Word));
+        }
+    }
+}
+
+// Any other width, a byte at a time.
+void RenderGlyphBytes(std::uint8_t* out, int pitch, const std::uint8_t* mask, int width, int height,
+                      std::uint8_t background, std::uint8_t diff) {
+    for (int y = 0; y < height; ++y, out += pitch, mask += width) {
+        for (int x = 0; x < width; ++x) {
+            out[x] = background ^ (diff & mask[x]);
+        }
+    }
+}
+
+void RenderCell(std::uint8_t* pixels, int pitch, int column, int row, std::uint8_t glyph,
+                std::uint8_t shown) {
     const int w = screen.font->cell_width;
     const int h = screen.font->cell_height;
-    const bool blink_hidden = (TS_Now() / kBlinkPeriod) % 2 == 0;
-    if (SDL_MUSTLOCK(screen.surface)) {
-        SDL_LockSurface(screen.surface);
+    const std::uint8_t background = shown >> 4;
+    const std::uint8_t diff = (shown & 15) ^ background;
+    const std::uint8_t* mask = &screen.glyph_masks[static_cast<std::size_t>(glyph) * w * h];
+    std::uint8_t* out = pixels + row * h * pitch + column * w;
+    switch (w) {
+    case 4:
+        RenderGlyph<4>(out, pitch, mask, h, background, diff);
+        break;
+    case 8:
+        RenderGlyph<8>(out, pitch, mask, h, background, diff);
+        break;
+    case 16:
+        RenderGlyph<16>(out, pitch, mask, h, background, diff);
+        break;
+    default:
+        RenderGlyphBytes(out, pitch, mask, w, h, background, diff);
+        break;
     }
+}
+
+// Cells of the area, in cells; empty when x0 >= x1.
+struct CellArea {
+    int x0 = TS_SCREEN_W;
+    int y0 = TS_SCREEN_H;
+    int x1 = 0;
+    int y1 = 0;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    void Add(int column, int row) {
+        x0 = std::min(x0, column);
+        x1 = std::max(x1, column + 1);
+        y0 = std::min(y0, row);
+        y1 = std::max(y1, row + 1);
+    }
+};
+
+// Renders the cells of the area whose character or shown colours differ from what they showed
+// when last rendered, and answers the area they cover. every: render them all (the plain path).
+CellArea RenderCells(int x0, int y0, int x1, int y1, bool every) {
+    const bool blink_hidden = BlinkHidden();
+    every = every || !screen.shown_valid;
+    CellArea changed;
+    SurfaceLock lock(screen.surface);
     auto* pixels = static_cast<std::uint8_t*>(screen.surface->pixels);
     const int pitch = screen.surface->pitch;
     for (int row = y0; row < y1; ++row) {
         for (int column = x0; column < x1; ++column) {
-            const std::uint8_t* cell = &cells[(row * TS_SCREEN_W + column) * 2];
-            const std::uint8_t attribute = cell[1];
-            const std::uint8_t background = (attribute >> 4) & 7;
-            std::uint8_t foreground = attribute & 15;
-            if ((attribute & 0x80) && blink_hidden) {
-                foreground = background;
+            const int index = row * TS_SCREEN_W + column;
+            const std::uint8_t glyph = cells[index * 2];
+            const std::uint8_t attribute = ShownAttribute(cells[index * 2 + 1], blink_hidden);
+            const auto record = static_cast<std::uint16_t>(glyph | attribute << 8);
+            if (!every && shown[index] == record) {
+                continue;
             }
-            const std::uint8_t diff = foreground ^ background;
-            const std::uint8_t* mask =
-                &screen.glyph_masks[static_cast<std::size_t>(cell[0]) * w * h];
-            std::uint8_t* out = pixels + row * h * pitch + column * w;
-            for (int y = 0; y < h; ++y, out += pitch, mask += w) {
-                for (int x = 0; x < w; ++x) {
-                    out[x] = background ^ (diff & mask[x]);
-                }
+            shown[index] = record;
+            RenderCell(pixels, pitch, column, row, glyph, attribute);
+            changed.Add(column, row);
+        }
+    }
+    // A partial render leaves the other cells as they were, so the record stays true only when
+    // it was true before or the whole screen was rendered.
+    if (!screen.shown_valid) {
+        screen.shown_valid = x0 == 0 && y0 == 0 && x1 == TS_SCREEN_W && y1 == TS_SCREEN_H;
+    }
+    return changed;
+}
+
+// The sixteen colours as pixels of the texture's format.
+void MapColors() {
+    SDL_PixelFormat* format = SDL_AllocFormat(screen.texture_format);
+    for (int i = 0; i < 16; ++i) {
+        screen.colors[i] = format != nullptr
+                               ? SDL_MapRGBA(format, palette[i].r, palette[i].g, palette[i].b, 255)
+                               : 0;
+    }
+    SDL_FreeFormat(format);
+    screen.colors_stale = false;
+}
+
+// Copies the pixel rectangle of the surface into the texture through the palette.
+void UpdateTexture(const SDL_Rect& area) {
+    const int width = screen.surface->w;
+    {
+        SurfaceLock lock(screen.surface);
+        const auto* pixels = static_cast<const std::uint8_t*>(screen.surface->pixels);
+        const int pitch = screen.surface->pitch;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const std::uint8_t* in = pixels + y * pitch + area.x;
+            std::uint32_t* out = &screen.staging[static_cast<std::size_t>(y) * width + area.x];
+            for (int x = 0; x < area.w; ++x) {
+                out[x] = screen.colors[in[x] & 15];
             }
         }
     }
-    if (SDL_MUSTLOCK(screen.surface)) {
-        SDL_UnlockSurface(screen.surface);
+    SDL_UpdateTexture(screen.texture, &area,
+                      &screen.staging[static_cast<std::size_t>(area.y) * width + area.x],
+                      width * static_cast<int>(sizeof(std::uint32_t)));
+}
+
+// The texture that stays from frame to frame, made as SDL makes one from the surface (same
+// format and blend mode), with a copy of its pixels to update it from.
+bool MakeTexture() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    screen.texture = SDL_CreateTextureFromSurface(screen.renderer, screen.surface);
+    if (screen.texture == nullptr ||
+        SDL_QueryTexture(screen.texture, &screen.texture_format, nullptr, nullptr, nullptr) != 0 ||
+        SDL_BYTESPERPIXEL(screen.texture_format) != 4) {
+        if (screen.texture != nullptr) {
+            SDL_DestroyTexture(screen.texture);
+            screen.texture = nullptr;
+        }
+        return false;
     }
+    screen.staging.assign(static_cast<std::size_t>(screen.surface->w) * screen.surface->h, 0);
+    MapColors();
+    UpdateTexture({0, 0, screen.surface->w, screen.surface->h});
+    return true;
+}
+
+void CopyAndPresent(SDL_Texture* texture, int ow, int oh) {
+    SDL_RenderClear(screen.renderer);
+    const SDL_Rect where = {(ow - screen.surface->w) / 2, (oh - screen.surface->h) / 2,
+                            screen.surface->w, screen.surface->h};
+    SDL_RenderCopy(screen.renderer, texture, nullptr, &where);
+    SDL_RenderPresent(screen.renderer);
+    ++screen.presents;
+}
+
+// The reference path: a new texture from the whole surface for every present.
+void PresentPlain(int x0, int y0, int x1, int y1) {
+    RenderCells(x0, y0, x1, y1, true);
+    // The kept texture no longer matches the surface.
+    screen.texture_stale = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(screen.renderer, screen.surface);
+    int ow = 0;
+    int oh = 0;
+    SDL_GetRendererOutputSize(screen.renderer, &ow, &oh);
+    CopyAndPresent(texture, ow, oh);
+    SDL_DestroyTexture(texture);
+}
+
+void PresentChanges(int x0, int y0, int x1, int y1) {
+    const CellArea changed = RenderCells(x0, y0, x1, y1, false);
+    int ow = 0;
+    int oh = 0;
+    SDL_GetRendererOutputSize(screen.renderer, &ow, &oh);
+    if (ow != screen.output_width || oh != screen.output_height) {
+        screen.output_width = ow;
+        screen.output_height = oh;
+        screen.spoiled = true;
+    }
+    if (screen.texture_stale && screen.texture != nullptr) {
+        SDL_DestroyTexture(screen.texture);
+        screen.texture = nullptr;
+    }
+    screen.texture_stale = false;
+    if (screen.texture == nullptr) {
+        if (!MakeTexture()) {
+            // A renderer without a 32-bit texture format: the plain path still shows the screen.
+            PresentPlain(x0, y0, x1, y1);
+            return;
+        }
+        screen.spoiled = true;
+    } else if (screen.colors_stale) {
+        MapColors();
+        UpdateTexture({0, 0, screen.surface->w, screen.surface->h});
+        screen.spoiled = true;
+    } else if (!changed.Empty()) {
+        const int w = screen.font->cell_width;
+        const int h = screen.font->cell_height;
+        UpdateTexture({changed.x0 * w, changed.y0 * h, (changed.x1 - changed.x0) * w,
+                       (changed.y1 - changed.y0) * h});
+    } else if (!screen.spoiled) {
+        return;
+    }
+    screen.spoiled = false;
+    CopyAndPresent(screen.texture, ow, oh);
+}
+
+// Sees every event as it is queued, whoever reads it: what spoils or changes the picture
+// without a cell changing makes the next present happen.
+int WatchEvents(void*, SDL_Event* event) {
+    switch (event->type) {
+    case SDL_WINDOWEVENT:
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            screen.spoiled = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        screen.spoiled = true;
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        // The renderer's textures are lost: make ours again.
+        screen.texture_stale = true;
+        screen.spoiled = true;
+        break;
+    default:
+        break;
+    }
+    return 1;
 }
 
 int KeyForKeyDown(const SDL_KeyboardEvent& key) {
@@ -275,6 +548,7 @@ int TS_OpenScreen() {
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
     ExpandGlyphs(*screen.font);
     cells.fill(0);
+    SDL_AddEventWatch(WatchEvents, nullptr);
     // Platform text input is on while SDL starts; it follows the input mode from here on.
     if (input_mode == TS_KEYS_TEXT) {
         SDL_StartTextInput();
@@ -330,19 +604,19 @@ void TS_PresentArea(int x, int y, int w, int h) {
     const int x1 = std::clamp(x + w, 0, TS_SCREEN_W);
     const int y0 = std::clamp(y, 0, TS_SCREEN_H);
     const int y1 = std::clamp(y + h, 0, TS_SCREEN_H);
-    RenderCells(x0, y0, x1, y1);
+    if (fast_present) {
+        PresentChanges(x0, y0, x1, y1);
+    } else {
+        PresentPlain(x0, y0, x1, y1);
+    }
+}
 
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(screen.renderer, screen.surface);
-    SDL_RenderClear(screen.renderer);
-    int ow = 0;
-    int oh = 0;
-    SDL_GetRendererOutputSize(screen.renderer, &ow, &oh);
-    const SDL_Rect where = {(ow - screen.surface->w) / 2, (oh - screen.surface->h) / 2,
-                            screen.surface->w, screen.surface->h};
-    SDL_RenderCopy(screen.renderer, texture, nullptr, &where);
-    SDL_RenderPresent(screen.renderer);
-    SDL_DestroyTexture(texture);
+void TS_UseFastPresent(int fast) {
+    fast_present = fast != 0;
+}
+
+unsigned TS_PresentCount() {
+    return screen.presents;
 }
 
 void TS_PresentScreen() {
@@ -358,6 +632,7 @@ void TS_SetPaletteEntry(int index, int red, int green, int blue) {
     if (screen.surface != nullptr) {
         SDL_SetPaletteColors(screen.surface->format->palette, &palette[index], index, 1);
     }
+    screen.colors_stale = true;
 }
 
 void TS_RestoreDefaultPalette() {
@@ -412,12 +687,33 @@ int TS_EffectiveTimeout(int timeout) {
 
 void TS_WaitForInput(int timeout) {
     const int wait = TS_EffectiveTimeout(timeout);
-    // SDL's own wait sleeps in the system until an event arrives or the time is up, and leaves
-    // the event queued for TS_ReadKey.
-    if (wait <= 0) {
-        SDL_WaitEvent(nullptr);
+    // SDL's own wait sleeps in the system until an event arrives or the time is up (on X11
+    // without waking at all). It waits into a real event: waiting without one makes SDL 2.26
+    // allocate a queue entry on every pass on drivers without a native wait (dummy), never
+    // freed. The event goes back to the front of the queue for TS_ReadKey.
+    SDL_Event first;
+    const int got = wait <= 0 ? SDL_WaitEvent(&first) : SDL_WaitEventTimeout(&first, wait);
+    if (got != 1) {
+        return;
+    }
+    std::array<SDL_Event, 64> rest;
+    std::vector<SDL_Event> more;
+    int n = SDL_PeepEvents(rest.data(), static_cast<int>(rest.size()), SDL_GETEVENT, SDL_FIRSTEVENT,
+                           SDL_LASTEVENT);
+    n = std::max(n, 0);
+    if (n == static_cast<int>(rest.size())) {
+        more.assign(rest.begin(), rest.end());
+        for (int k; (k = SDL_PeepEvents(rest.data(), static_cast<int>(rest.size()), SDL_GETEVENT,
+                                        SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0;) {
+            more.insert(more.end(), rest.begin(), rest.begin() + k);
+        }
+    }
+    SDL_PeepEvents(&first, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (more.empty()) {
+        SDL_PeepEvents(rest.data(), n, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     } else {
-        SDL_WaitEventTimeout(nullptr, wait);
+        SDL_PeepEvents(more.data(), static_cast<int>(more.size()), SDL_ADDEVENT, SDL_FIRSTEVENT,
+                       SDL_LASTEVENT);
     }
 }
 

@@ -48,8 +48,16 @@ std::uint32_t TS_Now();
 // 4000 bytes: 25 rows of 80 cells, each a code page 437 byte then an attribute byte.
 std::uint8_t* TS_CellBuffer();
 
+// Renders the cells of the area that changed since they were last shown and presents, unless
+// nothing changed and nothing (an expose, a resize, a palette entry, ...) spoiled the picture.
 void TS_PresentArea(int x, int y, int w, int h);
 void TS_PresentScreen();
+// 0 selects the plain path, the reference the fast one is held to: every cell of the area
+// rendered and a new texture made from the whole surface at every present. 1 (the default) the
+// fast one.
+void TS_UseFastPresent(int fast);
+// Presents since the screen opened, for tests and benchmarks.
+unsigned TS_PresentCount();
 
 void TS_SetPaletteEntry(int index, int red, int green, int blue);
 // Puts all sixteen colours back to the ones the screen starts with.
