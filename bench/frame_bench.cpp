@@ -1,5 +1,7 @@
-// A full repaint of a busy 80 x 25 screen and its present, against a bare present of the same
-// surface (texture from the surface, clear, copy, present) measured in the same run.
+// A full repaint of a busy 80 x 25 screen and its present, and a repaint in which nothing
+// changed, each against a bare present of the same surface (texture from the surface, clear,
+// copy, present) measured in the same run. CPU time, since under X11 every present waits for
+// the display; the last line gives the ratios of the medians.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,11 @@
 #include "textscreen/screen.h"
 
 namespace {
+
+// Fixed, so that the blinking line keeps one phase while a frame is repeated.
+std::uint32_t FixedClock() {
+    return 1000;
+}
 
 // Every cell different: frames, text in all colours, shades, scroll bars and a blinking line.
 void PaintBusyScreen(int frame) {
@@ -58,7 +65,8 @@ void BM_BarePresent(benchmark::State& state) {
     }
 }
 
-void BM_RepaintAndPresent(benchmark::State& state) {
+// Every frame differs from the one before in every cell.
+void BM_BusyFrame(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         PaintBusyScreen(++frame);
@@ -66,17 +74,31 @@ void BM_RepaintAndPresent(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_BarePresent)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RepaintAndPresent)->Unit(benchmark::kMicrosecond);
+// The same busy screen painted again, as after a mouse move or a tick that changed nothing.
+void BM_UnchangedFrame(benchmark::State& state) {
+    PaintBusyScreen(1);
+    TS_PresentScreen();
+    for (auto _ : state) {
+        PaintBusyScreen(1);
+        TS_PresentScreen();
+    }
+}
 
-// Keeps the per-iteration times so the ratio can be printed after the table.
+constexpr int kRepetitions = 7;
+BENCHMARK(BM_BarePresent)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+
+// Keeps each benchmark's median CPU time so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the mean stands for the benchmark.
+        // A single run (--benchmark_repetitions=1) stands for its own median.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            const std::string& name = run.run_name.function_name;
+            if (run.aggregate_name == "median" ||
+                (run.run_type == Run::RT_Iteration && times_.count(name) == 0)) {
+                times_[name] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -103,14 +125,20 @@ int main(int argc, char** argv) {
     }
     std::printf("video driver %s, surface %d x %d\n", SDL_GetCurrentVideoDriver(),
                 TS_ScreenSurface()->w, TS_ScreenSurface()->h);
+    TS_SetClock(FixedClock);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double bare = reporter.Time("BM_BarePresent");
-    const double full = reporter.Time("BM_RepaintAndPresent");
-    if (bare > 0 && full > 0) {
-        std::printf("repaint and present / bare present: %.2f\n", full / bare);
-    }
+    const double busy = reporter.Time("BM_BusyFrame");
+    const double unchanged = reporter.Time("BM_UnchangedFrame");
+    TS_SetClock(nullptr);
     TS_CloseScreen();
     benchmark::Shutdown();
+    if (bare <= 0) {
+        std::fprintf(stderr, "no bare-present time to compare with\n");
+        return 1;
+    }
+    std::fflush(stdout);
+    std::printf("frame ratios: busy %.2f, unchanged %.2f\n", busy / bare, unchanged / bare);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Start-up of the whole program to its first presented main-menu frame, against a minimal SDL
 // program that opens a window of the same size and presents once; and the CPU time and wake-ups
-// of the program idling on its main menu, against the minimal program idling in SDL_WaitEvent.
+// of the program idling on its main menu, against the minimal program idling in SDL_WaitEvent,
+// on that display and on SDL's dummy driver (with resident memory at the start and the end).
 // Both run as whole processes, on a private Xvfb display when Xvfb is there (else on SDL's
 // dummy driver), with a preloaded probe that notes (and may end the process at) the first
 // SDL_RenderPresent.
@@ -70,10 +71,12 @@ int Wait(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// CPU time in ms and the number of times the process went to sleep and was woken.
+// CPU time in ms, the number of times the process went to sleep and was woken, and its resident
+// memory in kB.
 struct ProcessUsage {
     double cpu_ms = 0;
     long wakeups = 0;
+    long rss_kb = 0;
 };
 
 ProcessUsage ReadUsage(pid_t pid) {
@@ -96,6 +99,8 @@ ProcessUsage ReadUsage(pid_t pid) {
     while (std::getline(status, line)) {
         if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
             usage.wakeups = std::stol(line.substr(line.find(':') + 1));
+        } else if (line.rfind("VmRSS:", 0) == 0) {
+            usage.rss_kb = std::stol(line.substr(line.find(':') + 1));
         }
     }
     return usage;
@@ -132,10 +137,13 @@ class Harness {
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 
-    // What the process used while idling after its first frame.
-    std::optional<ProcessUsage> Idle(const std::vector<std::string>& argv) {
+    // What the process used while idling after its first frame (rss_kb: at the end), and its
+    // resident memory when the idling began. dummy: on SDL's dummy driver whatever display
+    // there is.
+    std::optional<ProcessUsage> Idle(const std::vector<std::string>& argv, bool dummy = false,
+                                     long* rss_at_start = nullptr) {
         fs::remove(probe_file_);
-        const pid_t pid = Spawn(argv, Environment(false));
+        const pid_t pid = Spawn(argv, Environment(false, dummy));
         if (pid < 0) {
             return std::nullopt;
         }
@@ -150,11 +158,15 @@ class Harness {
         // Let the first burst of window-system events settle before counting.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const ProcessUsage before = ReadUsage(pid);
+        if (rss_at_start != nullptr) {
+            *rss_at_start = before.rss_kb;
+        }
         std::this_thread::sleep_for(kIdleTime);
         const ProcessUsage after = ReadUsage(pid);
         kill(pid, SIGTERM);
         Wait(pid);
-        return ProcessUsage{after.cpu_ms - before.cpu_ms, after.wakeups - before.wakeups};
+        return ProcessUsage{after.cpu_ms - before.cpu_ms, after.wakeups - before.wakeups,
+                            after.rss_kb};
     }
 
   private:
@@ -216,13 +228,15 @@ class Harness {
         if (got <= 0) {
             return;
         }
-        // Built in place: GCC's -O3 overlap check misreads ":" + std::to_string(...).
-        display_ = ":";
-        display_ += std::to_string(std::atoi(number));
+        // Formatted apart and moved in: GCC 12's -O3 overlap check misreads a short literal
+        // assigned or prepended to a std::string here.
+        char name[24];
+        std::snprintf(name, sizeof name, ":%d", std::atoi(number));
+        display_ = std::string(name);
         driver_ = "x11 (Xvfb " + display_ + ")";
     }
 
-    std::vector<std::string> Environment(bool exit_at_first_frame) const {
+    std::vector<std::string> Environment(bool exit_at_first_frame, bool dummy = false) const {
         std::vector<std::string> env;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
@@ -233,7 +247,7 @@ class Harness {
                 env.push_back(text);
             }
         }
-        if (display_.empty()) {
+        if (display_.empty() || dummy) {
             env.push_back("SDL_VIDEODRIVER=dummy");
         } else {
             env.push_back("DISPLAY=" + display_);
@@ -315,6 +329,38 @@ void BM_IdleOnMainMenu(benchmark::State& state) {
     state.SetLabel(harness.driver());
 }
 BENCHMARK(BM_IdleOnMainMenu)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// The same on SDL's dummy driver, which has no native wait (the tests and benchmarks run on it):
+// the program's CPU time against the minimal program's, and whether its memory stays flat.
+void BM_IdleOnDummyDriver(benchmark::State& state) {
+    Harness& harness = Harness::Get();
+    if (!harness.ready()) {
+        state.SkipWithError(harness.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        long program_start = 0;
+        long baseline_start = 0;
+        const std::optional<ProcessUsage> program =
+            harness.Idle(harness.ProgramArgs(), true, &program_start);
+        const std::optional<ProcessUsage> baseline =
+            harness.Idle(harness.BaselineArgs(true), true, &baseline_start);
+        if (!program || !baseline) {
+            state.SkipWithError("a process did not reach its first frame");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(kIdleTime).count());
+        state.counters["program_cpu_ms"] = program->cpu_ms;
+        state.counters["baseline_cpu_ms"] = baseline->cpu_ms;
+        state.counters["cpu_ratio"] = baseline->cpu_ms > 0 ? program->cpu_ms / baseline->cpu_ms : 0;
+        state.counters["program_rss_start_kb"] = static_cast<double>(program_start);
+        state.counters["program_rss_end_kb"] = static_cast<double>(program->rss_kb);
+        state.counters["baseline_rss_start_kb"] = static_cast<double>(baseline_start);
+        state.counters["baseline_rss_end_kb"] = static_cast<double>(baseline->rss_kb);
+    }
+    state.SetLabel("dummy");
+}
+BENCHMARK(BM_IdleOnDummyDriver)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

@@ -54,8 +54,11 @@ std::uint8_t CurrentAttribute() {
     return static_cast<std::uint8_t>((state.background << 4 | state.foreground) & 0xFF);
 }
 
+// The buffer never moves, and every character drawn goes through here.
+std::uint8_t* const cell_buffer = TS_CellBuffer();
+
 std::uint8_t* Cell(int c, int r) {
-    return TS_CellBuffer() + (r * TS_SCREEN_W + c) * 2;
+    return cell_buffer + (r * TS_SCREEN_W + c) * 2;
 }
 
 int ColumnKind(int c, int x, int w) {

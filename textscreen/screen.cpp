@@ -47,11 +47,11 @@ struct Screen {
     std::vector<std::uint8_t> glyph_masks;
     int map_width = 0;
     int map_height = 0;
-    // The fast path's texture, kept between presents, and its pixels in the texture's format.
+    // The fast path's texture, kept between presents, and the colours in its format.
     SDL_Texture* texture = nullptr;
     Uint32 texture_format = SDL_PIXELFORMAT_UNKNOWN;
-    std::vector<std::uint32_t> staging;
     std::array<std::uint32_t, 16> colors = {};
+    bool lock_keeps_pixels = false;
     // Remade before the next present (a plain present or a lost device changed it).
     bool texture_stale = false;
     // A palette entry changed since the colours were mapped.
@@ -71,6 +71,9 @@ std::array<std::uint8_t, kCellBytes> cells;
 // What each cell showed when last rendered: its character, and its colours after the blink rule
 // in the high byte.
 std::array<std::uint16_t, TS_SCREEN_W * TS_SCREEN_H> shown;
+// The cell buffer as it was when `shown` was last brought up to date, so that a row of cells
+// that is as it was and does not blink is passed over in one comparison.
+std::array<std::uint8_t, kCellBytes> last_cells;
 bool fast_present = true;
 std::array<SDL_Color, 16> palette = kDefaultPalette;
 int last_column = 0;
@@ -261,16 +264,90 @@ struct CellArea {
     }
 };
 
-// Renders the cells of the area whose character or shown colours differ from what they showed
-// when last rendered, and answers the area they cover. every: render them all (the plain path).
+// The same glyph as 32-bit pixels of the texture, straight into its memory.
+template <int Width>
+void RenderGlyph32(std::uint8_t* out, int pitch, const std::uint8_t* mask, int height,
+                   std::uint32_t background, std::uint32_t diff) {
+    for (int y = 0; y < height; ++y, out += pitch, mask += Width) {
+        std::uint32_t row[Width];
+        for (int x = 0; x < Width; ++x) {
+            // 0xFF sign-extends to all ones.
+            const auto bits = static_cast<std::uint32_t>(static_cast<std::int8_t>(mask[x]));
+            row[x] = background ^ (diff & bits);
+        }
+        std::memcpy(out, row, sizeof row);
+    }
+}
+
+void RenderGlyph32Any(std::uint8_t* out, int pitch, const std::uint8_t* mask, int width, int height,
+                      std::uint32_t background, std::uint32_t diff) {
+    for (int y = 0; y < height; ++y, out += pitch, mask += width) {
+        for (int x = 0; x < width; ++x) {
+            const auto bits = static_cast<std::uint32_t>(static_cast<std::int8_t>(mask[x]));
+            const std::uint32_t pixel = background ^ (diff & bits);
+            std::memcpy(out + x * 4, &pixel, 4);
+        }
+    }
+}
+
+// out points at the cell's top left pixel in the texture.
+void RenderCell32(std::uint8_t* out, int pitch, std::uint8_t glyph, std::uint8_t shown) {
+    const int w = screen.font->cell_width;
+    const int h = screen.font->cell_height;
+    const std::uint32_t background = screen.colors[shown >> 4];
+    const std::uint32_t diff = screen.colors[shown & 15] ^ background;
+    const std::uint8_t* mask = &screen.glyph_masks[static_cast<std::size_t>(glyph) * w * h];
+    switch (w) {
+    case 4:
+        RenderGlyph32<4>(out, pitch, mask, h, background, diff);
+        break;
+    case 8:
+        RenderGlyph32<8>(out, pitch, mask, h, background, diff);
+        break;
+    case 16:
+        RenderGlyph32<16>(out, pitch, mask, h, background, diff);
+        break;
+    default:
+        RenderGlyph32Any(out, pitch, mask, w, h, background, diff);
+        break;
+    }
+}
+
+bool SliceBlinks(const std::uint8_t* cell, int count) {
+    std::uint8_t any = 0;
+    for (int i = 0; i < count; ++i) {
+        any |= cell[i * 2 + 1];
+    }
+    return (any & 0x80) != 0;
+}
+
+// Cells rendered by the last RenderCells: index and shown attribute.
+struct RenderedCell {
+    std::uint16_t index;
+    std::uint8_t glyph;
+    std::uint8_t shown;
+};
+std::array<RenderedCell, TS_SCREEN_W * TS_SCREEN_H> rendered;
+int rendered_count = 0;
+
+// Renders into the surface the cells of the area whose character or shown colours differ from
+// what they showed when last rendered, notes them in `rendered` and answers the area they
+// cover. every: render them all (the plain path).
 CellArea RenderCells(int x0, int y0, int x1, int y1, bool every) {
     const bool blink_hidden = BlinkHidden();
     every = every || !screen.shown_valid;
     CellArea changed;
+    rendered_count = 0;
     SurfaceLock lock(screen.surface);
     auto* pixels = static_cast<std::uint8_t*>(screen.surface->pixels);
     const int pitch = screen.surface->pitch;
+    const std::size_t slice = static_cast<std::size_t>(std::max(x1 - x0, 0)) * 2;
     for (int row = y0; row < y1; ++row) {
+        const std::size_t start = static_cast<std::size_t>(row * TS_SCREEN_W + x0) * 2;
+        if (!every && std::memcmp(&cells[start], &last_cells[start], slice) == 0 &&
+            !SliceBlinks(&cells[start], x1 - x0)) {
+            continue;
+        }
         for (int column = x0; column < x1; ++column) {
             const int index = row * TS_SCREEN_W + column;
             const std::uint8_t glyph = cells[index * 2];
@@ -281,8 +358,10 @@ CellArea RenderCells(int x0, int y0, int x1, int y1, bool every) {
             }
             shown[index] = record;
             RenderCell(pixels, pitch, column, row, glyph, attribute);
+            rendered[rendered_count++] = {static_cast<std::uint16_t>(index), glyph, attribute};
             changed.Add(column, row);
         }
+        std::memcpy(&last_cells[start], &cells[start], slice);
     }
     // A partial render leaves the other cells as they were, so the record stays true only when
     // it was true before or the whole screen was rendered.
@@ -304,43 +383,90 @@ void MapColors() {
     screen.colors_stale = false;
 }
 
-// Copies the pixel rectangle of the surface into the texture through the palette.
-void UpdateTexture(const SDL_Rect& area) {
-    const int width = screen.surface->w;
-    {
-        SurfaceLock lock(screen.surface);
-        const auto* pixels = static_cast<const std::uint8_t*>(screen.surface->pixels);
-        const int pitch = screen.surface->pitch;
-        for (int y = area.y; y < area.y + area.h; ++y) {
-            const std::uint8_t* in = pixels + y * pitch + area.x;
-            std::uint32_t* out = &screen.staging[static_cast<std::size_t>(y) * width + area.x];
-            for (int x = 0; x < area.w; ++x) {
-                out[x] = screen.colors[in[x] & 15];
+// The whole surface into the texture through the palette.
+void ConvertWholeSurface() {
+    void* target = nullptr;
+    int target_pitch = 0;
+    if (SDL_LockTexture(screen.texture, nullptr, &target, &target_pitch) != 0) {
+        return;
+    }
+    SurfaceLock lock(screen.surface);
+    const auto* pixels = static_cast<const std::uint8_t*>(screen.surface->pixels);
+    for (int y = 0; y < screen.surface->h; ++y) {
+        const std::uint8_t* in = pixels + y * screen.surface->pitch;
+        auto* out = static_cast<std::uint8_t*>(target) + y * target_pitch;
+        for (int x = 0; x < screen.surface->w; ++x) {
+            std::memcpy(out + x * 4, &screen.colors[in[x] & 15], 4);
+        }
+    }
+    SDL_UnlockTexture(screen.texture);
+}
+
+// The rendered cells into the texture, within the area they cover.
+void UpdateTexture(const CellArea& area) {
+    const int w = screen.font->cell_width;
+    const int h = screen.font->cell_height;
+    const SDL_Rect rect = {area.x0 * w, area.y0 * h, (area.x1 - area.x0) * w,
+                           (area.y1 - area.y0) * h};
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(screen.texture, &rect, &target, &pitch) != 0) {
+        return;
+    }
+    // Some renderers hand out a buffer of the rectangle only, to be written whole: the cells
+    // inside it that did not change are written again from the record.
+    auto* base = static_cast<std::uint8_t*>(target);
+    auto put = [&](int index, std::uint8_t glyph, std::uint8_t attribute) {
+        const int column = index % TS_SCREEN_W;
+        const int row = index / TS_SCREEN_W;
+        RenderCell32(base + (row - area.y0) * h * pitch + (column - area.x0) * w * 4, pitch, glyph,
+                     attribute);
+    };
+    if (screen.lock_keeps_pixels) {
+        for (int i = 0; i < rendered_count; ++i) {
+            put(rendered[i].index, rendered[i].glyph, rendered[i].shown);
+        }
+    } else {
+        for (int row = area.y0; row < area.y1; ++row) {
+            for (int column = area.x0; column < area.x1; ++column) {
+                const int index = row * TS_SCREEN_W + column;
+                put(index, shown[index] & 0xFF, shown[index] >> 8);
             }
         }
     }
-    SDL_UpdateTexture(screen.texture, &area,
-                      &screen.staging[static_cast<std::size_t>(area.y) * width + area.x],
-                      width * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_UnlockTexture(screen.texture);
 }
 
-// The texture that stays from frame to frame, made as SDL makes one from the surface (same
-// format and blend mode), with a copy of its pixels to update it from.
+// The texture that stays from frame to frame: streaming, in the format and blend mode SDL
+// gives a texture made from the surface.
 bool MakeTexture() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    screen.texture = SDL_CreateTextureFromSurface(screen.renderer, screen.surface);
-    if (screen.texture == nullptr ||
-        SDL_QueryTexture(screen.texture, &screen.texture_format, nullptr, nullptr, nullptr) != 0 ||
-        SDL_BYTESPERPIXEL(screen.texture_format) != 4) {
-        if (screen.texture != nullptr) {
-            SDL_DestroyTexture(screen.texture);
-            screen.texture = nullptr;
-        }
+    SDL_Texture* probe = SDL_CreateTextureFromSurface(screen.renderer, screen.surface);
+    if (probe == nullptr) {
         return false;
     }
-    screen.staging.assign(static_cast<std::size_t>(screen.surface->w) * screen.surface->h, 0);
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(probe, &blend);
+    SDL_QueryTexture(probe, &screen.texture_format, nullptr, nullptr, nullptr);
+    SDL_DestroyTexture(probe);
+    if (SDL_BYTESPERPIXEL(screen.texture_format) != 4 ||
+        SDL_ISPIXELFORMAT_FOURCC(screen.texture_format)) {
+        return false;
+    }
+    screen.texture =
+        SDL_CreateTexture(screen.renderer, screen.texture_format, SDL_TEXTUREACCESS_STREAMING,
+                          screen.surface->w, screen.surface->h);
+    if (screen.texture == nullptr) {
+        return false;
+    }
+    SDL_SetTextureBlendMode(screen.texture, blend);
+    // The software renderer locks straight into the texture's own pixels, so a locked
+    // rectangle keeps what it showed; the others give a buffer to fill.
+    SDL_RendererInfo info;
+    screen.lock_keeps_pixels = SDL_GetRendererInfo(screen.renderer, &info) == 0 &&
+                               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     MapColors();
-    UpdateTexture({0, 0, screen.surface->w, screen.surface->h});
+    ConvertWholeSurface();
     return true;
 }
 
@@ -384,20 +510,17 @@ void PresentChanges(int x0, int y0, int x1, int y1) {
     screen.texture_stale = false;
     if (screen.texture == nullptr) {
         if (!MakeTexture()) {
-            // A renderer without a 32-bit texture format: the plain path still shows the screen.
+            // A renderer without a plain 32-bit texture format: the plain path still shows it.
             PresentPlain(x0, y0, x1, y1);
             return;
         }
         screen.spoiled = true;
     } else if (screen.colors_stale) {
         MapColors();
-        UpdateTexture({0, 0, screen.surface->w, screen.surface->h});
+        ConvertWholeSurface();
         screen.spoiled = true;
     } else if (!changed.Empty()) {
-        const int w = screen.font->cell_width;
-        const int h = screen.font->cell_height;
-        UpdateTexture({changed.x0 * w, changed.y0 * h, (changed.x1 - changed.x0) * w,
-                       (changed.y1 - changed.y0) * h});
+        UpdateTexture(changed);
     } else if (!screen.spoiled) {
         return;
     }
