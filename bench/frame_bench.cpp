@@ -92,6 +92,9 @@ BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepeti
 // Keeps each benchmark's median CPU time so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    // Without colours, so that the ratio line is the last line exactly as printed.
+    RatioReporter() : ConsoleReporter(OO_None) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         // A single run (--benchmark_repetitions=1) stands for its own median.
         for (const Run& run : runs) {

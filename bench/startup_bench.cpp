@@ -277,12 +277,22 @@ class Harness {
     mutable std::error_code ignored_;
 };
 
-void BM_StartupToFirstFrame(benchmark::State& state) {
+// The harness, or null (the benchmark marked skipped) when it could not be set up.
+Harness* ReadyHarness(benchmark::State& state) {
     Harness& harness = Harness::Get();
     if (!harness.ready()) {
         state.SkipWithError(harness.error().c_str());
+        return nullptr;
+    }
+    return &harness;
+}
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    Harness* ready = ReadyHarness(state);
+    if (ready == nullptr) {
         return;
     }
+    Harness& harness = *ready;
     double program_total = 0;
     double baseline_total = 0;
     for (auto _ : state) {
@@ -306,11 +316,11 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_IdleOnMainMenu(benchmark::State& state) {
-    Harness& harness = Harness::Get();
-    if (!harness.ready()) {
-        state.SkipWithError(harness.error().c_str());
+    Harness* ready = ReadyHarness(state);
+    if (ready == nullptr) {
         return;
     }
+    Harness& harness = *ready;
     for (auto _ : state) {
         const std::optional<ProcessUsage> program = harness.Idle(harness.ProgramArgs());
         const std::optional<ProcessUsage> baseline = harness.Idle(harness.BaselineArgs(true));
@@ -333,11 +343,11 @@ BENCHMARK(BM_IdleOnMainMenu)->UseManualTime()->Unit(benchmark::kSecond)->Iterati
 // The same on SDL's dummy driver, which has no native wait (the tests and benchmarks run on it):
 // the program's CPU time against the minimal program's, and whether its memory stays flat.
 void BM_IdleOnDummyDriver(benchmark::State& state) {
-    Harness& harness = Harness::Get();
-    if (!harness.ready()) {
-        state.SkipWithError(harness.error().c_str());
+    Harness* ready = ReadyHarness(state);
+    if (ready == nullptr) {
         return;
     }
+    Harness& harness = *ready;
     for (auto _ : state) {
         long program_start = 0;
         long baseline_start = 0;

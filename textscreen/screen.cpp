@@ -52,6 +52,7 @@ struct Screen {
     Uint32 texture_format = SDL_PIXELFORMAT_UNKNOWN;
     std::array<std::uint32_t, 16> colors = {};
     bool lock_keeps_pixels = false;
+    bool texture_opaque = false;
     // Remade before the next present (a plain present or a lost device changed it).
     bool texture_stale = false;
     // A palette entry changed since the colours were mapped.
@@ -225,6 +226,26 @@ void RenderGlyphBytes(std::uint8_t* out, int pitch, const std::uint8_t* mask, in
     }
 }
 
+// Calls render with std::integral_constant<int, W> for the cell widths of the fonts (4, 8, 16),
+// so that each gets its own compiled loop; with 0 for any other width.
+template <typename Render>
+void ForCellWidth(int width, Render render) {
+    switch (width) {
+    case 4:
+        render(std::integral_constant<int, 4>{});
+        break;
+    case 8:
+        render(std::integral_constant<int, 8>{});
+        break;
+    case 16:
+        render(std::integral_constant<int, 16>{});
+        break;
+    default:
+        render(std::integral_constant<int, 0>{});
+        break;
+    }
+}
+
 void RenderCell(std::uint8_t* pixels, int pitch, int column, int row, std::uint8_t glyph,
                 std::uint8_t shown) {
     const int w = screen.font->cell_width;
@@ -233,20 +254,13 @@ void RenderCell(std::uint8_t* pixels, int pitch, int column, int row, std::uint8
     const std::uint8_t diff = (shown & 15) ^ background;
     const std::uint8_t* mask = &screen.glyph_masks[static_cast<std::size_t>(glyph) * w * h];
     std::uint8_t* out = pixels + row * h * pitch + column * w;
-    switch (w) {
-    case 4:
-        RenderGlyph<4>(out, pitch, mask, h, background, diff);
-        break;
-    case 8:
-        RenderGlyph<8>(out, pitch, mask, h, background, diff);
-        break;
-    case 16:
-        RenderGlyph<16>(out, pitch, mask, h, background, diff);
-        break;
-    default:
-        RenderGlyphBytes(out, pitch, mask, w, h, background, diff);
-        break;
-    }
+    ForCellWidth(w, [&](auto width) {
+        if constexpr (width == 0) {
+            RenderGlyphBytes(out, pitch, mask, w, h, background, diff);
+        } else {
+            RenderGlyph<width>(out, pitch, mask, h, background, diff);
+        }
+    });
 }
 
 // Cells of the area, in cells; empty when x0 >= x1.
@@ -297,20 +311,13 @@ void RenderCell32(std::uint8_t* out, int pitch, std::uint8_t glyph, std::uint8_t
     const std::uint32_t background = screen.colors[shown >> 4];
     const std::uint32_t diff = screen.colors[shown & 15] ^ background;
     const std::uint8_t* mask = &screen.glyph_masks[static_cast<std::size_t>(glyph) * w * h];
-    switch (w) {
-    case 4:
-        RenderGlyph32<4>(out, pitch, mask, h, background, diff);
-        break;
-    case 8:
-        RenderGlyph32<8>(out, pitch, mask, h, background, diff);
-        break;
-    case 16:
-        RenderGlyph32<16>(out, pitch, mask, h, background, diff);
-        break;
-    default:
-        RenderGlyph32Any(out, pitch, mask, w, h, background, diff);
-        break;
-    }
+    ForCellWidth(w, [&](auto width) {
+        if constexpr (width == 0) {
+            RenderGlyph32Any(out, pitch, mask, w, h, background, diff);
+        } else {
+            RenderGlyph32<width>(out, pitch, mask, h, background, diff);
+        }
+    });
 }
 
 bool SliceBlinks(const std::uint8_t* cell, int count) {
@@ -460,6 +467,7 @@ bool MakeTexture() {
         return false;
     }
     SDL_SetTextureBlendMode(screen.texture, blend);
+    screen.texture_opaque = blend == SDL_BLENDMODE_NONE;
     // The software renderer locks straight into the texture's own pixels, so a locked
     // rectangle keeps what it showed; the others give a buffer to fill.
     SDL_RendererInfo info;
@@ -470,8 +478,11 @@ bool MakeTexture() {
     return true;
 }
 
-void CopyAndPresent(SDL_Texture* texture, int ow, int oh) {
-    SDL_RenderClear(screen.renderer);
+void CopyAndPresent(SDL_Texture* texture, int ow, int oh, bool covers = false) {
+    // An opaque texture over the whole output leaves nothing of the clear to see.
+    if (!covers || ow != screen.surface->w || oh != screen.surface->h) {
+        SDL_RenderClear(screen.renderer);
+    }
     const SDL_Rect where = {(ow - screen.surface->w) / 2, (oh - screen.surface->h) / 2,
                             screen.surface->w, screen.surface->h};
     SDL_RenderCopy(screen.renderer, texture, nullptr, &where);
@@ -525,7 +536,7 @@ void PresentChanges(int x0, int y0, int x1, int y1) {
         return;
     }
     screen.spoiled = false;
-    CopyAndPresent(screen.texture, ow, oh);
+    CopyAndPresent(screen.texture, ow, oh, screen.texture_opaque);
 }
 
 // Sees every event as it is queued, whoever reads it: what spoils or changes the picture
