@@ -124,6 +124,23 @@ TEST_F(LaunchWithScreen, MainMenuLaunchSavesRunsAndExitsWithZero) {
     EXPECT_FALSE(fs::exists(fs::path(game.ResponsePath()).parent_path()));
 }
 
+// With the screen already closed, a file that cannot be saved is told on standard error, and
+// the game starts all the same.
+TEST_F(LaunchWithScreen, AFailedSaveIsToldAndTheGameStillStarts) {
+    ost_test::ResetSetupState({"/x/ostrelind-setup", "-warp", "1"});
+    SU_UseGame(&su_games[3]);
+    SU_LoadGameSettings();
+    StandInGame game("ostrelind-strife");
+    const std::string vanilla = ConfigFile("strife.cfg");
+    fs::create_directories(vanilla);
+
+    EXPECT_EXIT(SU_LaunchGame(nullptr, nullptr), ::testing::ExitedWithCode(0),
+                "^Failed to save settings to " + vanilla + ": Is a directory\n$");
+
+    EXPECT_EQ(game.Recorded("line"), (std::vector<std::string>{"-warp", "1"}));
+    EXPECT_TRUE(fs::is_directory(vanilla));
+}
+
 TEST_F(LaunchWithScreen, TestRunUsesTemporaryCopiesAndComesBack) {
     SU_UseGame(&su_games[0]);
     SU_LoadGameSettings();
