@@ -472,7 +472,7 @@ std::optional<std::string> PL_PreferenceDirectory(const char* application) {
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST && !IsDirectory(part)) {
             return std::nullopt;
         }
     }
