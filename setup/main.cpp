@@ -1,3 +1,5 @@
+#include <SDL_main.h>
+
 #include "setup/su_entry.h"
 
 int main(int argc, char** argv) {
