@@ -10,7 +10,7 @@ if(MINGW)
     # One program file with its SDL DLLs beside it: the compiler's own runtime is linked in.
     target_link_options(ostrelind_options INTERFACE -static)
     target_compile_definitions(ostrelind_options INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
-                                                          NOMINMAX)
+                                                          NOMINMAX __USE_MINGW_ANSI_STDIO=1)
 endif()
 
 if(OSTRELIND_SANITIZE OR OSTRELIND_FUZZ)
