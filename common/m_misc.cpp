@@ -150,12 +150,12 @@ FILE* M_OpenFile(const char* name, const char* mode) {
     if (name == nullptr || mode == nullptr) {
         return nullptr;
     }
-    return std::fopen(name, mode);
+    return PL_OpenFile(name, mode);
 }
 
 void M_DeleteFile(const char* name) {
     if (name != nullptr) {
-        std::remove(name);
+        PL_DeleteFile(name);
     }
 }
 
@@ -172,7 +172,7 @@ int M_PathExists(const char* path) {
         std::fclose(file);
         return 1;
     }
-    return errno == EISDIR ? 1 : 0;
+    return PL_PathKind(path) == PL_PATH_DIRECTORY ? 1 : 0;
 }
 
 std::optional<std::string> M_FindFileAnyCase(const char* path) {
@@ -250,16 +250,13 @@ const char* M_EnvValue(const char* name) {
     }
     std::deque<EnvEntry>& cache = EnvCache();
     for (const EnvEntry& entry : cache) {
-        if (entry.name == name) {
+        if (PL_SameEnvName(entry.name.c_str(), name)) {
             return entry.value ? entry.value->c_str() : nullptr;
         }
     }
-    const char* found = std::getenv(name);
     EnvEntry& entry = cache.emplace_back();
     entry.name = name;
-    if (found != nullptr) {
-        entry.value = found;
-    }
+    entry.value = PL_GetEnv(name);
     return entry.value ? entry.value->c_str() : nullptr;
 }
 

@@ -1,13 +1,24 @@
 // The operating system's services; the only interface that knows which system we run on.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#if defined(_WIN32)
+inline constexpr bool OST_WINDOWS = true;
+inline constexpr char OST_DIR_SEPARATOR = '\\';
+inline constexpr const char OST_DIR_SEPARATOR_S[] = "\\";
+// What separates the directories of a search-path variable such as "DOOMWADPATH".
+inline constexpr char OST_PATH_LIST_SEPARATOR = ';';
+#else
+inline constexpr bool OST_WINDOWS = false;
 inline constexpr char OST_DIR_SEPARATOR = '/';
 inline constexpr const char OST_DIR_SEPARATOR_S[] = "/";
+inline constexpr char OST_PATH_LIST_SEPARATOR = ':';
+#endif
 
 // Full path of the running program, or empty when it cannot be read.
 std::string PL_OwnExecutablePath();
@@ -82,3 +93,27 @@ void PL_SetEnv(const char* name, const char* value);
 // Set before any media-library subsystem starts: the program keeps the system's default
 // handling of signals such as Ctrl+C.
 void PL_KeepDefaultSignalHandling();
+
+// A string value of a key under the local machine's registry root, or nothing (always nothing
+// on systems without a registry).
+std::optional<std::string> PL_ReadRegistryString(const char* key_path, const char* value_name);
+
+// An environment variable's value as UTF-8, or nothing when it is not set.
+std::optional<std::string> PL_GetEnv(const char* name);
+// Names compared as the system compares them: exactly, or ignoring case where it does.
+bool PL_SameEnvName(const char* a, const char* b);
+
+// Files named in UTF-8.
+std::FILE* PL_OpenFile(const char* name, const char* mode);
+void PL_DeleteFile(const char* name);
+enum PlPathKind : int {
+    PL_PATH_NONE = 0,
+    PL_PATH_FILE = 1,
+    PL_PATH_DIRECTORY = 2,
+};
+// What exists at path (links followed).
+PlPathKind PL_PathKind(const char* path);
+
+// The screen's horizontal dots per inch from the system's own display query, or nothing where
+// the media library's answer is the one to use.
+std::optional<int> PL_ScreenDpi();

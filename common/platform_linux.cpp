@@ -490,3 +490,39 @@ void PL_SetEnv(const char* name, const char* value) {
 void PL_KeepDefaultSignalHandling() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
+
+std::optional<std::string> PL_ReadRegistryString(const char*, const char*) {
+    return std::nullopt;
+}
+
+std::optional<std::string> PL_GetEnv(const char* name) {
+    const char* value = name != nullptr ? std::getenv(name) : nullptr;
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+bool PL_SameEnvName(const char* a, const char* b) {
+    return std::strcmp(a, b) == 0;
+}
+
+std::FILE* PL_OpenFile(const char* name, const char* mode) {
+    return std::fopen(name, mode);
+}
+
+void PL_DeleteFile(const char* name) {
+    std::remove(name);
+}
+
+PlPathKind PL_PathKind(const char* path) {
+    struct stat st;
+    if (path == nullptr || stat(path, &st) != 0) {
+        return PL_PATH_NONE;
+    }
+    return S_ISDIR(st.st_mode) ? PL_PATH_DIRECTORY : PL_PATH_FILE;
+}
+
+std::optional<int> PL_ScreenDpi() {
+    return std::nullopt;
+}

@@ -1,5 +1,6 @@
 #include "gamedata/gd_iwad.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "common/m_argv.h"
@@ -75,6 +76,20 @@ void AddSearchDir(std::string dir) {
     }
 }
 
+// The tables write sub-paths with "/"; the system's own separator joins them.
+std::string NativePath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', OST_DIR_SEPARATOR);
+    return path;
+}
+
+// Where the games' own installers put them: fixed directories at the root of the current
+// drive (on systems whose paths have drives).
+constexpr const char* kRootDirs[] = {
+    "\\doom2",  "\\plutonia", "\\tnt",      "\\doom_se", "\\doom",    "\\dooms",
+    "\\doomsw", "\\heretic",  "\\hrtic_se", "\\hexen",   "\\hexendk", "\\strife",
+};
+static_assert(std::size(kRootDirs) == 12);
+
 // The base directories of the data-directory convention accept only absolute paths; a
 // relative one would search wherever the program happens to run.
 bool IsAbsolute(const char* path) {
@@ -85,7 +100,7 @@ bool IsAbsolute(const char* path) {
 std::vector<std::string_view> SplitAtColons(std::string_view value) {
     std::vector<std::string_view> pieces;
     for (;;) {
-        std::size_t colon = value.find(':');
+        std::size_t colon = value.find(OST_PATH_LIST_SEPARATOR);
         pieces.push_back(value.substr(0, colon));
         if (colon == std::string_view::npos) {
             return pieces;
@@ -113,7 +128,7 @@ void AddRegistryDirs() {
             continue;
         }
         for (const char* subdir : kInstallSubdirs) {
-            AddSearchDir(M_PathJoin(*path, subdir));
+            AddSearchDir(M_PathJoin(*path, NativePath(subdir)));
         }
     }
 }
@@ -124,7 +139,7 @@ void AddSteamDirs() {
         return;
     }
     for (const char* subpath : kSteamSubpaths) {
-        AddSearchDir(M_PathJoin(*steam, subpath));
+        AddSearchDir(M_PathJoin(*steam, NativePath(subpath)));
     }
 }
 
@@ -168,7 +183,13 @@ void BuildSearchDirs() {
     }
     AddRegistryDirs();
     AddSteamDirs();
-    AddDataDirs();
+    if (OST_WINDOWS) {
+        for (const char* dir : kRootDirs) {
+            AddSearchDir(dir);
+        }
+    } else {
+        AddDataDirs();
+    }
     search_dirs_built = true;
 }
 
@@ -216,8 +237,9 @@ std::vector<const IwadInfo*> GD_FindIwads(int mission_mask) {
     return found;
 }
 
-std::optional<std::string> GD_ReadRegistryString(RegistryRoot, const char*, const char*) {
-    return std::nullopt;
+std::optional<std::string> GD_ReadRegistryString(RegistryRoot, const char* key_path,
+                                                 const char* value_name) {
+    return PL_ReadRegistryString(key_path, value_name);
 }
 
 bool GD_OfferGusPatchPath(std::string* gus_patch_path) {
@@ -228,7 +250,7 @@ bool GD_OfferGusPatchPath(std::string* gus_patch_path) {
     if (!steam) {
         return false;
     }
-    std::string candidate = M_PathJoin(*steam, kBfgInstruments);
+    std::string candidate = M_PathJoin(*steam, NativePath(kBfgInstruments));
     if (!M_PathExists(M_PathJoin(candidate, "ACBASS.PAT").c_str())) {
         return false;
     }

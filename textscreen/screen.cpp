@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
 #include "common/m_misc.h"
+#include "common/platform.h"
 #include "textscreen/fonts.h"
 #include "textscreen/keys.h"
 #include "textscreen/utf8.h"
@@ -108,7 +110,10 @@ TsDisplayFacts ReadDisplayFacts() {
         facts.mode_height = mode.h;
     }
     float dpi = 0;
-    if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0) {
+    if (const std::optional<int> system_dpi = PL_ScreenDpi()) {
+        facts.dpi_known = true;
+        facts.dpi = static_cast<float>(*system_dpi);
+    } else if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0) {
         facts.dpi_known = true;
         facts.dpi = dpi;
     }
