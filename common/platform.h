@@ -13,11 +13,13 @@ inline constexpr char OST_DIR_SEPARATOR = '\\';
 inline constexpr const char OST_DIR_SEPARATOR_S[] = "\\";
 // What separates the directories of a search-path variable such as "DOOMWADPATH".
 inline constexpr char OST_PATH_LIST_SEPARATOR = ';';
+inline constexpr const char OST_EXECUTABLE_SUFFIX[] = ".exe";
 #else
 inline constexpr bool OST_WINDOWS = false;
 inline constexpr char OST_DIR_SEPARATOR = '/';
 inline constexpr const char OST_DIR_SEPARATOR_S[] = "/";
 inline constexpr char OST_PATH_LIST_SEPARATOR = ':';
+inline constexpr const char OST_EXECUTABLE_SUFFIX[] = "";
 #endif
 
 // Full path of the running program, or empty when it cannot be read.

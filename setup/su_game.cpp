@@ -7,6 +7,7 @@
 #include "common/i_system.h"
 #include "common/m_argv.h"
 #include "common/m_misc.h"
+#include "common/platform.h"
 #include "config/config.h"
 #include "config/controls.h"
 #include "gamedata/gd_iwad.h"
@@ -43,8 +44,8 @@ struct ChoiceState : TsWindowContext {
 
 // The game with the IWADs found for it.
 void UseGameWith(const SuGameEntry* entry, std::vector<const IwadInfo*> iwads) {
-    // Linux game executables carry no extension.
-    SU_SetCurrentGame(entry->mission, entry->title, entry->program_stem, std::move(iwads));
+    std::string executable = M_StringJoin(entry->program_stem, OST_EXECUTABLE_SUFFIX);
+    SU_SetCurrentGame(entry->mission, entry->title, std::move(executable), std::move(iwads));
     CFG_SetFileNames(entry->vanilla_file, entry->extended_file);
 }
 

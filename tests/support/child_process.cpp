@@ -1,5 +1,149 @@
 #include "tests/support/child_process.h"
 
+#if defined(_WIN32)
+
+#include <windows.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace ost_test {
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end())).wstring();
+}
+
+// The quoting the C runtime's parser reads back as the same arguments.
+void AppendQuoted(std::wstring& line, const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        line += argument;
+        return;
+    }
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(backslashes * 2, L'\\');
+    line += L'"';
+}
+
+std::wstring EnvironmentBlock(const std::vector<std::string>& changes) {
+    std::vector<std::wstring> env;
+    wchar_t* strings = GetEnvironmentStringsW();
+    for (const wchar_t* e = strings; *e != L'\0'; e += wcslen(e) + 1) {
+        env.emplace_back(e);
+    }
+    FreeEnvironmentStringsW(strings);
+    for (const std::string& change : changes) {
+        const std::wstring wide = Wide(change);
+        const std::wstring name = wide.substr(0, wide.find(L'='));
+        std::erase_if(env, [&](const std::wstring& entry) {
+            return entry.size() > name.size() && entry[name.size()] == L'=' &&
+                   _wcsnicmp(entry.c_str(), name.c_str(), name.size()) == 0;
+        });
+        if (wide.find(L'=') != std::wstring::npos) {
+            env.push_back(wide);
+        }
+    }
+    std::wstring block;
+    for (const std::wstring& entry : env) {
+        block += entry;
+        block += L'\0';
+    }
+    block += L'\0';
+    return block;
+}
+
+void Drain(HANDLE pipe, std::string* sink) {
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+        sink->append(buffer, n);
+    }
+}
+
+} // namespace
+
+ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options) {
+    ChildResult result;
+    std::wstring line;
+    for (const std::string& argument : argv) {
+        if (!line.empty()) {
+            line += L' ';
+        }
+        AppendQuoted(line, Wide(argument));
+    }
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE out_read, out_write, err_read, err_write;
+    if (!CreatePipe(&out_read, &out_write, &inherit, 0) ||
+        !CreatePipe(&err_read, &err_write, &inherit, 0)) {
+        result.err = "pipe failed";
+        return result;
+    }
+    SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
+    HANDLE null_in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = null_in;
+    startup.hStdOutput = out_write;
+    startup.hStdError = err_write;
+    std::wstring env = EnvironmentBlock(options.env);
+    const std::wstring program = Wide(argv[0]);
+    const std::wstring dir = Wide(options.dir);
+    PROCESS_INFORMATION process = {};
+    const BOOL started =
+        CreateProcessW(options.search_path ? nullptr : program.c_str(), line.data(), nullptr,
+                       nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, env.data(),
+                       options.dir.empty() ? nullptr : dir.c_str(), &startup, &process);
+    CloseHandle(out_write);
+    CloseHandle(err_write);
+    CloseHandle(null_in);
+    if (!started) {
+        CloseHandle(out_read);
+        CloseHandle(err_read);
+        result.err = "could not start " + argv[0];
+        return result;
+    }
+    std::thread out_thread(Drain, out_read, &result.out);
+    std::thread err_thread(Drain, err_read, &result.err);
+    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(options.timeout_seconds) * 1000) !=
+        WAIT_OBJECT_0) {
+        result.timed_out = true;
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    out_thread.join();
+    err_thread.join();
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    result.status = result.timed_out ? -1 : static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    CloseHandle(out_read);
+    CloseHandle(err_read);
+    return result;
+}
+
+std::string ProgramPath() {
+    return std::string(OST_BUILD_DIR) + "/ostrelind-setup.exe";
+}
+
+} // namespace ost_test
+
+#else
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -124,3 +268,5 @@ std::string ProgramPath() {
 }
 
 } // namespace ost_test
+
+#endif

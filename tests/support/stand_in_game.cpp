@@ -5,13 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/platform.h"
 #include "setup/su_launch.h"
 
 namespace ost_test {
 
 StandInGame::StandInGame(const char* executable) {
-    std::filesystem::copy_file(std::string(OST_BUILD_DIR) + "/tools/stand_in_game",
-                               bin.path() / executable);
+    std::filesystem::copy_file(
+        std::string(OST_BUILD_DIR) + "/tools/stand_in_game" + OST_EXECUTABLE_SUFFIX,
+        bin.path() / (std::string(executable) + OST_EXECUTABLE_SUFFIX));
     SU_SetGameDirectoryForTests(bin.path().string());
 }
 

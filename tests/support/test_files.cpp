@@ -3,17 +3,34 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <system_error>
+
+#include "common/platform.h"
 
 namespace ost_test {
 
 TempDir::TempDir() {
+#if defined(_WIN32)
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        const std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() / ("ost-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+        }
+    }
+    if (path_.empty()) {
+        throw std::runtime_error("no temporary directory");
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "ost-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
     }
     path_ = pattern;
+#endif
 }
 
 TempDir::~TempDir() {
@@ -47,24 +64,21 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_old_ = old != nullptr;
+    const std::optional<std::string> old = PL_GetEnv(name);
+    had_old_ = old.has_value();
     if (had_old_) {
-        old_ = old;
+        old_ = *old;
     }
-    if (value != nullptr) {
-        setenv(name, value, 1);
-    } else {
-        unsetenv(name);
-    }
+    PL_SetEnv(name, value);
 }
 
+#if defined(_WIN32)
+ScopedEnv::ScopedEnv(const char* name, const std::filesystem::path& value)
+    : ScopedEnv(name, reinterpret_cast<const char*>(value.u8string().c_str())) {}
+#endif
+
 ScopedEnv::~ScopedEnv() {
-    if (had_old_) {
-        setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-        unsetenv(name_.c_str());
-    }
+    PL_SetEnv(name_.c_str(), had_old_ ? old_.c_str() : nullptr);
 }
 
 } // namespace ost_test

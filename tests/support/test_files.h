@@ -32,6 +32,10 @@ std::string ReadFile(const std::filesystem::path& path);
 class ScopedEnv {
   public:
     ScopedEnv(const char* name, const char* value);
+#if defined(_WIN32)
+    // Paths are wide there; the variable gets their UTF-8 form.
+    ScopedEnv(const char* name, const std::filesystem::path& value);
+#endif
     ~ScopedEnv();
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
