@@ -33,7 +33,7 @@ class FatalError : public testing::Test {
 TEST_F(FatalError, NoguiPrintsTheMessageAndABlankLineOnly) {
     I_SetErrorBoxHook(BoxToStderr);
     M_SetArgs(std::vector<std::string>{"prog", "-NOGUI"});
-    EXPECT_EXIT(I_Error("Bad %s %d", "thing", 42), testing::ExitedWithCode(255),
+    EXPECT_EXIT(I_Error("Bad %s %d", "thing", 42), testing::ExitedWithCode(ost_test::kFatalStatus),
                 StderrIs("Bad thing 42\n\n"));
 }
 
@@ -42,16 +42,16 @@ TEST_F(FatalError, BoxShowsAtMost511BytesUnderTheVersionTitle) {
     M_SetArgs(std::vector<std::string>{"prog"});
     const std::string message = std::string(600, 'm') + "END";
     EXPECT_EXIT(
-        I_Error("%s", message.c_str()), testing::ExitedWithCode(255),
+        I_Error("%s", message.c_str()), testing::ExitedWithCode(ost_test::kFatalStatus),
         StderrIs(message + "\n\n[box Ostrelind Doom 3.1.0] " + message.substr(0, 511) + "|\n"));
-    EXPECT_EXIT(I_Error("short"), testing::ExitedWithCode(255),
+    EXPECT_EXIT(I_Error("short"), testing::ExitedWithCode(ost_test::kFatalStatus),
                 StderrIs("short\n\n[box Ostrelind Doom 3.1.0] short|\n"));
 }
 
 TEST_F(FatalError, RecursionIsCaught) {
     I_SetErrorBoxHook(BoxCallsIError);
     M_SetArgs(std::vector<std::string>{"prog"});
-    EXPECT_EXIT(I_Error("first"), testing::ExitedWithCode(255),
+    EXPECT_EXIT(I_Error("first"), testing::ExitedWithCode(ost_test::kFatalStatus),
                 StderrIs("first\n\nWarning: recursive call to I_Error detected.\n"));
 }
 
@@ -63,7 +63,7 @@ TEST_F(FatalError, RealBoxWithoutADisplayStillExits) {
             unsetenv("WAYLAND_DISPLAY");
             I_Error("no display");
         },
-        testing::ExitedWithCode(255), StderrIs("no display\n\n"));
+        testing::ExitedWithCode(ost_test::kFatalStatus), StderrIs("no display\n\n"));
 }
 
 TEST_F(FatalError, ReallocKeepsContentsAndFailsLoudly) {
@@ -78,7 +78,7 @@ TEST_F(FatalError, ReallocKeepsContentsAndFailsLoudly) {
     M_SetArgs(std::vector<std::string>{"prog", "-nogui"});
     const std::size_t huge = SIZE_MAX / 2;
     // A sanitizer may add its own warning in front; the message must end the output.
-    EXPECT_EXIT(I_Realloc(nullptr, huge), testing::ExitedWithCode(255),
+    EXPECT_EXIT(I_Realloc(nullptr, huge), testing::ExitedWithCode(ost_test::kFatalStatus),
                 "I_Realloc: failed on reallocation of " + std::to_string(huge) + " bytes\n\n$");
 }
 

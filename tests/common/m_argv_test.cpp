@@ -224,7 +224,8 @@ TEST_F(ResponseFiles, LimitsAreFatal) {
                 M_SetArgs(c.args);
                 M_ExpandResponseFiles();
             },
-            testing::ExitedWithCode(255), StderrIs(std::string(c.message) + "\n\n"))
+            testing::ExitedWithCode(ost_test::kFatalStatus),
+            StderrIs(std::string(c.message) + "\n\n"))
             << c.message;
     }
 }
@@ -243,7 +244,7 @@ TEST_F(ResponseFiles, BadFilesAreFatalAndNameTheFile) {
                 M_SetArgs(Args{"prog", "-nogui", "@" + c.path});
                 M_ExpandResponseFiles();
             },
-            testing::ExitedWithCode(255), StderrIs(c.message + "\n\n"));
+            testing::ExitedWithCode(ost_test::kFatalStatus), StderrIs(c.message + "\n\n"));
     }
 }
 

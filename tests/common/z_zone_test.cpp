@@ -67,7 +67,7 @@ TEST_F(Zone, RefusesBadTagsAndPurgableBlocksWithoutOwner) {
         {8, "Z_Malloc: an owner is required for purgable blocks"},
     };
     for (const auto& c : cases) {
-        EXPECT_EXIT(Z_Malloc(16, c.tag, nullptr), testing::ExitedWithCode(255),
+        EXPECT_EXIT(Z_Malloc(16, c.tag, nullptr), testing::ExitedWithCode(ost_test::kFatalStatus),
                     StderrIs(std::string(c.message) + "\n\n"));
     }
     void* block = Z_Malloc(16, PU_STATIC, nullptr);
@@ -77,7 +77,8 @@ TEST_F(Zone, RefusesBadTagsAndPurgableBlocksWithoutOwner) {
 
 TEST_F(Zone, FreeingForeignMemoryIsFatal) {
     alignas(ZoneBlock) std::array<unsigned char, 2 * sizeof(ZoneBlock)> foreign{};
-    EXPECT_EXIT(Z_Free(foreign.data() + sizeof(ZoneBlock)), testing::ExitedWithCode(255),
+    EXPECT_EXIT(Z_Free(foreign.data() + sizeof(ZoneBlock)),
+                testing::ExitedWithCode(ost_test::kFatalStatus),
                 StderrIs("Z_Free: freed a pointer without ZONEID\n\n"));
     Z_Free(nullptr);
 }
@@ -120,7 +121,8 @@ TEST_F(Zone, CorruptedLinksAreFatal) {
             (static_cast<ZoneBlock*>(a) - 1)->prev = nullptr;
             Z_Free(a);
         },
-        testing::ExitedWithCode(255), StderrIs("Z_RemoveBlock: Doubly-linked list corrupted!\n\n"));
+        testing::ExitedWithCode(ost_test::kFatalStatus),
+        StderrIs("Z_RemoveBlock: Doubly-linked list corrupted!\n\n"));
     Z_Free(a);
     Z_Free(b);
 }
@@ -176,7 +178,8 @@ TEST_F(Zone, RefusedHeapWithNothingToPurgeIsFatal) {
             g_refusals = 1000;
             Z_Malloc(64, PU_STATIC, nullptr);
         },
-        testing::ExitedWithCode(255), StderrIs("Z_Malloc: failed on allocation of 64 bytes\n\n"));
+        testing::ExitedWithCode(ost_test::kFatalStatus),
+        StderrIs("Z_Malloc: failed on allocation of 64 bytes\n\n"));
     Z_Free(cached);
 }
 

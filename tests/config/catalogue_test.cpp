@@ -5,6 +5,7 @@
 #include "config/config.h"
 #include "config/scan_codes.h"
 #include "tests/config/config_fixture.h"
+#include "tests/support/death_test.h"
 
 namespace {
 
@@ -57,18 +58,19 @@ TEST_F(CatalogueTest, ScanCodesOfTheNamedKeys) {
 }
 
 TEST_F(CatalogueTest, UnknownNamesAndWrongVariablesAreFatal) {
-    EXPECT_EXIT(CFG_FindVariable("key_nothing"), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(CFG_FindVariable("key_nothing"), ::testing::ExitedWithCode(ost_test::kFatalStatus),
                 "Unknown configuration variable: 'key_nothing'");
-    EXPECT_EXIT(CFG_GetStringValue("Key_up"), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(CFG_GetStringValue("Key_up"), ::testing::ExitedWithCode(ost_test::kFatalStatus),
                 "Unknown configuration variable: 'Key_up'");
     int number = 0;
     std::string text;
     float real = 0;
-    EXPECT_EXIT(CFG_BindVariable("chatmacro0", &number), ::testing::ExitedWithCode(255),
-                "chatmacro0");
-    EXPECT_EXIT(CFG_BindVariable("snd_channels", &text), ::testing::ExitedWithCode(255),
-                "snd_channels");
-    EXPECT_EXIT(CFG_BindVariable("key_up", &real), ::testing::ExitedWithCode(255), "key_up");
+    EXPECT_EXIT(CFG_BindVariable("chatmacro0", &number),
+                ::testing::ExitedWithCode(ost_test::kFatalStatus), "chatmacro0");
+    EXPECT_EXIT(CFG_BindVariable("snd_channels", &text),
+                ::testing::ExitedWithCode(ost_test::kFatalStatus), "snd_channels");
+    EXPECT_EXIT(CFG_BindVariable("key_up", &real),
+                ::testing::ExitedWithCode(ost_test::kFatalStatus), "key_up");
 }
 
 TEST_F(CatalogueTest, BindingStoresTheLocationAndBindingAgainReplacesIt) {

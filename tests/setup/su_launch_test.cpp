@@ -14,6 +14,7 @@
 #include "setup/su_mouse.h"
 #include "setup/su_startup.h"
 #include "tests/setup/su_fixture.h"
+#include "tests/support/death_test.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/stand_in_game.h"
 #include "tests/support/test_files.h"
@@ -89,7 +90,7 @@ TEST_F(Launch, GameIsLookedForBesideTheProgram) {
 
 TEST_F(Launch, ResponseFileThatCannotBeMadeEndsTheProgram) {
     ost_test::ScopedEnv temp("TEMP", temp_dir.File("missing").c_str());
-    EXPECT_EXIT(SU_BeginLaunch(), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(SU_BeginLaunch(), ::testing::ExitedWithCode(ost_test::kFatalStatus),
                 "^Error opening response file\n$");
 }
 

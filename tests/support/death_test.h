@@ -5,7 +5,12 @@
 
 #include <string>
 
+#include "common/platform.h"
+
 namespace ost_test {
+
+// The status a fatal error ends the program with, -1, as the system reports it.
+inline constexpr int kFatalStatus = OST_WINDOWS ? -1 : 255;
 
 // A plain string given to EXPECT_EXIT would be taken as a regular expression to search for; a
 // matcher made from it compares the text exactly.

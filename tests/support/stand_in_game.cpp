@@ -11,9 +11,9 @@
 namespace ost_test {
 
 StandInGame::StandInGame(const char* executable) {
-    std::filesystem::copy_file(
-        std::string(OST_BUILD_DIR) + "/tools/stand_in_game" + OST_EXECUTABLE_SUFFIX,
-        bin.path() / (std::string(executable) + OST_EXECUTABLE_SUFFIX));
+    std::filesystem::copy_file(std::string(OST_BUILD_DIR) + "/tools/stand_in_game" +
+                                   OST_EXECUTABLE_SUFFIX,
+                               bin.path() / (std::string(executable) + OST_EXECUTABLE_SUFFIX));
     SU_SetGameDirectoryForTests(bin.path().string());
 }
 

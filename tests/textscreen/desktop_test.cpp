@@ -4,6 +4,7 @@
 
 #include "common/build_config.h"
 #include "common/m_argv.h"
+#include "tests/support/death_test.h"
 #include "tests/textscreen/toolkit_fixture.h"
 
 namespace ost_test {
@@ -214,7 +215,7 @@ void OpenOneWindowTooMany() {
 
 TEST_F(DesktopTest, A129thWindowIsFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(OpenOneWindowTooMany(), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(OpenOneWindowTooMany(), ::testing::ExitedWithCode(ost_test::kFatalStatus),
                 "128 open\n.*TS_PushWindow: Too many windows");
 }
 
