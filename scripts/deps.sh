@@ -13,7 +13,8 @@ OST_TEST_PACKAGES="clang clang-format libclang-rt-14-dev libgtest-dev libbenchma
     xfonts-base xdotool x11-utils iproute2 util-linux procps imagemagick python3 locales
     desktop-file-utils appstream man-db groff-base dpkg-dev file"
 # The Windows cross build and its tests under Wine (scripts/build-windows).
-OST_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 libgtest-dev"
+OST_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 libgtest-dev
+    dpkg-dev"
 
 ost_install_packages() {
     local missing=() package

@@ -70,6 +70,16 @@ struct SetupDirs {
     ScopedEnv wad_dir{"DOOMWADDIR", nullptr};
     ScopedEnv wad_path{"DOOMWADPATH", nullptr};
 
+    // The program's path as the tests start it. Where the settings lie beside the program, it
+    // lies where the preference directory would be, so both systems find the files in one place.
+    std::string Program() const {
+        if (OST_WINDOWS) {
+            std::filesystem::create_directories(data_dir.path() / "ostrelind-doom");
+            return (data_dir.path() / "ostrelind-doom" / "ostrelind-setup.exe").string();
+        }
+        return "/opt/ostrelind/ostrelind-setup";
+    }
+
     // Where CFG_SetConfigDir(nullptr) puts the files.
     std::string ConfigFile(const char* name) const {
         return (data_dir.path() / "ostrelind-doom" / name).string();
@@ -78,7 +88,7 @@ struct SetupDirs {
 
 class SetupFixture : public ::testing::Test, public SetupDirs {
   protected:
-    void SetUp() override { ResetSetupState({"/opt/ostrelind/ostrelind-setup"}); }
+    void SetUp() override { ResetSetupState({Program()}); }
     void TearDown() override { ResetSetupState({"ostrelind-setup"}); }
 };
 
@@ -101,7 +111,7 @@ struct WindowFrameCase {
 class SetupScreenFixture : public ScreenTest, public SetupDirs {
   protected:
     void SetUp() override {
-        ResetSetupState({"/opt/ostrelind/ostrelind-setup"});
+        ResetSetupState({Program()});
         ScreenTest::SetUp();
     }
     void TearDown() override {
@@ -151,7 +161,7 @@ class SetupScreenFixture : public ScreenTest, public SetupDirs {
     // given text, as a new program run has it: the message keys, which Strife does not bind,
     // hold none.
     void UseGameAfresh(int game, const char* vanilla_text = nullptr) {
-        ResetSetupState({"/opt/ostrelind/ostrelind-setup"});
+        ResetSetupState({Program()});
         std::filesystem::remove_all(data_dir.path() / "ostrelind-doom");
         if (vanilla_text != nullptr) {
             data_dir.Write(std::string("ostrelind-doom/") + su_games[game].vanilla_file,

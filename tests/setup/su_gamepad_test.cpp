@@ -260,7 +260,7 @@ TEST_F(GamepadWindows, RowsFollowTheGameAndTheControllerKind) {
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(su_games[c.game].title);
         SCOPED_TRACE(c.game_controller);
-        ost_test::ResetSetupState({"/opt/ostrelind/ostrelind-setup"});
+        ost_test::ResetSetupState({Program()});
         UseGame(c.game);
         if (c.game_controller) {
             UseXboxLayout();
