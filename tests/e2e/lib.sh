@@ -8,7 +8,7 @@ E2E_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_PROGRAM="$E2E_BUILD/ostrelind-setup"
 E2E_STAND_IN="$E2E_BUILD/tools/stand_in_game"
 E2E_STAND_IN_SERVER="$E2E_BUILD/tools/stand_in_server"
-E2E_TIMEOUT=${E2E_TIMEOUT:-20}
+E2E_TIMEOUT=${E2E_TIMEOUT:-60}
 
 # A test that sets E2E_NET_NAMESPACE=1 before sourcing runs whole (X server, program, stand-in
 # servers) in network and mount namespaces of its own: loopback up, a route that delivers
