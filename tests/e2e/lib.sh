@@ -297,3 +297,14 @@ e2e_server() {
 e2e_cpu_ticks() {
     awk '{ print $14 + $15 }' "/proc/$E2E_PID/stat"
 }
+
+# e2e_wait_lines <file> <count>: waits until the file (a stand-in server's --log) holds that many
+# lines, then a moment more for the answers to reach the program.
+e2e_wait_lines() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    while [ "$(wc -l <"$1" 2>/dev/null || echo 0)" -lt "$2" ]; do
+        [ $SECONDS -lt $deadline ] || e2e_fail "$(basename "$1") has fewer than $2 lines"
+        sleep 0.05
+    done
+    sleep 0.5
+}

@@ -13,7 +13,8 @@ export OST_STAND_IN_WATCH="${config_files[0]}:${config_files[1]}"
 
 # Doom II servers (mode 2, mission 1) with players, so a pick selects doom2.wad.
 doom2=(--mode 2 --mission 1 --players 2 --max-players 4)
-e2e_server lan game --listen 2342 "${doom2[@]}" --description "LAN party"
+lan_log="$E2E_ROOT/lan.log"
+e2e_server lan game --listen 2342 "${doom2[@]}" --description "LAN party" --log "$lan_log"
 lan_port=$E2E_SERVER_PORT
 lan_pid=$E2E_SERVER_PID
 
@@ -30,7 +31,7 @@ join_window() {
 join_window
 e2e_screenshot "$shots/join-window.png"
 e2e_click_cell "$id" 16 13
-sleep 0.5
+e2e_wait_lines "$lan_log" 1
 e2e_screenshot "$shots/lan-server-list.png"
 e2e_click_cell "$id" 14 7
 e2e_keys F10
@@ -45,7 +46,7 @@ join_window
 e2e_click_cell "$id" 16 13
 e2e_keys Escape
 e2e_click_cell "$id" 16 13
-sleep 0.5
+e2e_wait_lines "$lan_log" 3
 e2e_keys Return F10
 e2e_wait_exit
 e2e_expect_status 0
@@ -55,17 +56,20 @@ e2e_expect_launch "${config_files[@]}" -- "-connect 127.0.0.1:$lan_port" '-iwad 
 # alone. The master takes port 2342, where the LAN server listened.
 kill "$lan_pid"
 wait "$lan_pid" 2>/dev/null || true
-e2e_server far game "${doom2[@]}" --description "Far away"
+far_log="$E2E_ROOT/far.log"
+e2e_server far game "${doom2[@]}" --description "Far away" --log "$far_log"
 far_port=$E2E_SERVER_PORT
 e2e_server other game --players 1 --max-players 8 --description "Coop night"
 other_port=$E2E_SERVER_PORT
-e2e_server quiet game --description "Quiet one"
+quiet_log="$E2E_ROOT/quiet.log"
+e2e_server quiet game --description "Quiet one" --log "$quiet_log"
 e2e_server master master --bind 127.0.0.1:2342 --entry "127.0.0.1:$far_port" \
     --entry "127.0.0.1:$other_port" --entry "127.0.0.1:$E2E_SERVER_PORT"
 rm -rf "$E2E_CONFIG" "$E2E_RECORD"
 join_window
 e2e_click_cell "$id" 16 12
-sleep 1
+e2e_wait_lines "$far_log" 1
+e2e_wait_lines "$quiet_log" 1
 e2e_screenshot "$shots/internet-server-list.png"
 before=$(e2e_cpu_ticks)
 sleep 2
