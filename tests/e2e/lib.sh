@@ -131,12 +131,18 @@ e2e_run() {
 
 # Waits for the program's window and focuses it; prints its window id.
 e2e_window() {
-    local id
-    id=$(timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible --pid "$E2E_PID" 2>/dev/null |
-        head -n 1) || true
-    [ -n "$id" ] || e2e_fail "no window appeared"
+    local id="" deadline=$((SECONDS + E2E_TIMEOUT))
+    # One search at a time, again and again: a search that meets a window being destroyed (the
+    # program run before this one closing its own) ends with an X error instead of waiting on.
+    while :; do
+        id=$(timeout 10 xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | head -n 1) ||
+            true
+        [ -n "$id" ] && break
+        kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended before its window appeared"
+        [ $SECONDS -lt $deadline ] || e2e_fail "no window appeared"
+        sleep 0.1
+    done
     # The window shows before start-up has given it its icon and title.
-    local deadline=$((SECONDS + E2E_TIMEOUT))
     while [ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ]; do
         [ $SECONDS -lt $deadline ] || e2e_fail "the window got no title"
         sleep 0.05
