@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "config/controls.h"
