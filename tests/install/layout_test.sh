@@ -26,6 +26,12 @@ out=$(desktop-file-validate --no-hints "$prefix/share/applications/$APP_ID.deskt
     fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
 
+# The validator does not look for the programs: the entry and each game's action start an
+# installed name.
+execs=$(sed -nE 's/^Exec=([^ ]+).*/\1/p' "$prefix/share/applications/$APP_ID.desktop")
+[ "$(echo "$execs" | LC_ALL=C sort)" = "$(cd "$prefix/bin" && ls | LC_ALL=C sort)" ] ||
+    fail "the menu entry starts $(echo $execs), not each installed name once"
+
 # validate-tree also checks that the metadata's desktop entry is installed beside it.
 for command in "validate --no-net --pedantic $prefix/share/metainfo/$APP_ID.metainfo.xml" \
     "validate-tree --no-net --pedantic $prefix"; do
