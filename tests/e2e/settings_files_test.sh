@@ -26,6 +26,15 @@ as_player() {
     "${nobody[@]}" "$@"
 }
 
+# Waits until the program's standard error holds the line; fails after the timeout.
+wait_for_error_line() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until grep -qxF "$1" "$E2E_ROOT/program.err"; do
+        [ $SECONDS -lt $deadline ] || e2e_fail "standard error does not say '$1'"
+        sleep 0.1
+    done
+}
+
 # A read-only default.cfg holding screenblocks 4.
 as_player mkdir -p "$E2E_CONFIG"
 as_player sh -c "printf 'screenblocks                  4\n' >'$E2E_CONFIG/default.cfg'"
@@ -36,10 +45,9 @@ run_as_player -game doom
 id=$(e2e_window)
 # Escape asks; Enter on "  Yes  " tries to save.
 e2e_keys Escape Return
+wait_for_error_line "Failed to save settings to $E2E_CONFIG/default.cfg: Permission denied"
 sleep 0.5
 kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended although a file was not saved"
-want="Failed to save settings to $E2E_CONFIG/default.cfg: Permission denied"
-grep -qxF "$want" "$E2E_ROOT/program.err" || e2e_fail "standard error does not say '$want'"
 e2e_screenshot "$shots/save-error.png"
 cmp -s "$E2E_ROOT/default.cfg.before" "$E2E_CONFIG/default.cfg" ||
     e2e_fail "the read-only default.cfg changed"
@@ -70,10 +78,12 @@ as_player ln -s /dev/zero "$E2E_CONFIG/default.cfg"
 time_to_menu
 with=$menu_seconds
 echo "main menu after ${without}s with no file, ${with}s with a link to /dev/zero"
-[ "$with" -le $((without + 2)) ] || e2e_fail "the link to /dev/zero held up the main menu"
-grep -qxF "Failed to read settings from $E2E_CONFIG/default.cfg: Not a regular file" \
-    "$E2E_ROOT/program.err" || e2e_fail "standard error does not name the file"
+# A read of /dev/zero never ends, so e2e_window fails above; the margin only absorbs the load
+# of a shared machine.
+[ "$with" -le $((without + 10)) ] || e2e_fail "the link to /dev/zero held up the main menu"
+wait_for_error_line "Failed to read settings from $E2E_CONFIG/default.cfg: Not a regular file"
 e2e_keys Escape Return
+wait_for_error_line "Failed to save settings to $E2E_CONFIG/default.cfg: Not a regular file"
 sleep 0.5
 kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended although a file was not saved"
 e2e_keys Escape Down Return
@@ -86,7 +96,7 @@ as_player rm -f "$E2E_CONFIG/default.cfg"
 as_player sh -c "printf 'video_driver \"bogus\"\n' >'$E2E_CONFIG/ostrelind-doom.cfg'"
 run_as_player -game doom
 id=$(e2e_window)
-grep -qF 'video driver "bogus"' "$E2E_ROOT/program.err" || e2e_fail "the driver was not named"
+wait_for_error_line 'Warning: the screen cannot be opened with video driver "bogus"; using SDL'"'"'s own choice'
 e2e_keys Escape Return
 e2e_wait_exit
 e2e_expect_status 0
