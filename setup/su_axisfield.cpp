@@ -21,7 +21,7 @@ constexpr int kPushed = 8192;
 
 struct Calibration;
 
-struct AxisField : TsWidget {
+struct SuAxisField : TsWidget {
     int* axis = nullptr;
     int* invert = nullptr;
     int* dead_zone = nullptr;
@@ -29,7 +29,7 @@ struct AxisField : TsWidget {
     // The running calibration; it belongs to its prompt window.
     Calibration* calibration = nullptr;
 
-    ~AxisField();
+    ~SuAxisField();
 
     static void Measure(TsWidget* widget) {
         widget->width = kFieldWidth;
@@ -41,7 +41,7 @@ struct AxisField : TsWidget {
     }
 
     static void PaintRaw(TsWidget* widget) {
-        const int code = *static_cast<AxisField*>(widget)->axis;
+        const int code = *static_cast<SuAxisField*>(widget)->axis;
         char text[kFieldWidth + 1];
         if (code < 0) {
             M_Format(text, sizeof text, "(none)");
@@ -58,7 +58,7 @@ struct AxisField : TsWidget {
 
     static void PaintPad(TsWidget* widget) {
         static constexpr const char* kStickAxes[] = {"Left X", "Left Y", "Right X", "Right Y"};
-        const int code = *static_cast<AxisField*>(widget)->axis;
+        const int code = *static_cast<SuAxisField*>(widget)->axis;
         if (code == -1) {
             Paint(widget, "(none)");
         } else if (code >= 0 && code < 4) {
@@ -71,7 +71,7 @@ struct AxisField : TsWidget {
     // Backspace and Delete unassign but leave the key to the window.
     static int Unassign(TsWidget* widget, int key) {
         if (key == TSK_BACKSPACE || key == TSK_DELETE) {
-            *static_cast<AxisField*>(widget)->axis = -1;
+            *static_cast<SuAxisField*>(widget)->axis = -1;
         }
         return 0;
     }
@@ -101,7 +101,7 @@ struct AxisField : TsWidget {
         .measure = Measure,
         .paint = PaintRaw,
         .handle_key = HandleKey<Calibrate>,
-        .destroy = TS_DestroyKind<AxisField>,
+        .destroy = TS_DestroyKind<SuAxisField>,
         .handle_click = HandleClick<Calibrate>,
         .arrange = nullptr,
         .focus_changed = nullptr,
@@ -111,7 +111,7 @@ struct AxisField : TsWidget {
         .measure = Measure,
         .paint = PaintPad,
         .handle_key = HandleKey<SU_AxisOptionsWindow>,
-        .destroy = TS_DestroyKind<AxisField>,
+        .destroy = TS_DestroyKind<SuAxisField>,
         .handle_click = HandleClick<SU_AxisOptionsWindow>,
         .arrange = nullptr,
         .focus_changed = nullptr,
@@ -121,7 +121,7 @@ struct AxisField : TsWidget {
 // The calibration prompt's own state: its closing (by the last stage, "Abort" or Escape) gives
 // back the joystick, its events and the subsystem, and takes the event hook with it.
 struct Calibration : TsWindowContext {
-    AxisField* field = nullptr;
+    SuAxisField* field = nullptr;
     TsWindow* prompt = nullptr;
     TsWidget* label = nullptr;
     SuSubsystemHold subsystem;
@@ -188,7 +188,7 @@ struct Calibration : TsWindowContext {
     }
 };
 
-AxisField::~AxisField() {
+SuAxisField::~SuAxisField() {
     // A prompt outliving its field must not reach back into it.
     if (calibration != nullptr) {
         calibration->field = nullptr;
@@ -198,9 +198,9 @@ AxisField::~AxisField() {
 } // namespace
 
 TsWidget* SU_CreateAxisField(int* axis, int* invert, int* dead_zone, int orientation) {
-    auto* field = new AxisField();
-    TS_InitWidget(field,
-                  su_controller.use_gamepad == 1 ? &AxisField::kPadClass : &AxisField::kRawClass);
+    auto* field = new SuAxisField();
+    TS_InitWidget(field, su_controller.use_gamepad == 1 ? &SuAxisField::kPadClass
+                                                        : &SuAxisField::kRawClass);
     field->axis = axis;
     field->invert = invert;
     field->dead_zone = dead_zone;
@@ -210,7 +210,7 @@ TsWidget* SU_CreateAxisField(int* axis, int* invert, int* dead_zone, int orienta
 
 void SU_BeginAxisCalibration(TsWidget* axis_field, int calibrate_button, SuCalibrationDone done,
                              void* done_data) {
-    auto* field = static_cast<AxisField*>(axis_field);
+    auto* field = static_cast<SuAxisField*>(axis_field);
     SuSubsystemHold subsystem;
     if (!subsystem.Start(SU_JOYSTICK_SUBSYSTEM)) {
         return;
@@ -245,7 +245,7 @@ void SU_BeginAxisCalibration(TsWidget* axis_field, int calibrate_button, SuCalib
 }
 
 void SU_NoteOffCentreAxes(TsWidget* axis_field) {
-    Calibration* calibration = static_cast<AxisField*>(axis_field)->calibration;
+    Calibration* calibration = static_cast<SuAxisField*>(axis_field)->calibration;
     if (calibration == nullptr) {
         return;
     }
@@ -261,7 +261,7 @@ void SU_NoteOffCentreAxes(TsWidget* axis_field) {
 }
 
 int SU_SenseMovedControl(TsWidget* axis_field) {
-    auto* field = static_cast<AxisField*>(axis_field);
+    auto* field = static_cast<SuAxisField*>(axis_field);
     const Calibration* calibration = field->calibration;
     if (calibration == nullptr) {
         return 0;
@@ -312,7 +312,7 @@ int SU_SenseMovedControl(TsWidget* axis_field) {
 }
 
 int SU_CalibrationHook(SDL_Event* event, void* axis_field) {
-    auto* field = static_cast<AxisField*>(axis_field);
+    auto* field = static_cast<SuAxisField*>(axis_field);
     Calibration* calibration = field->calibration;
     if (event->type != SDL_JOYBUTTONDOWN || calibration == nullptr) {
         return 0;
@@ -361,7 +361,7 @@ int SU_CalibrationHook(SDL_Event* event, void* axis_field) {
 }
 
 void SU_AxisOptionsWindow(TsWidget* axis_field) {
-    auto* field = static_cast<AxisField*>(axis_field);
+    auto* field = static_cast<SuAxisField*>(axis_field);
     TsWindow* window = TS_OpenWindow("Configure axis");
     TS_ResizeColumns(window, 2);
     TS_FixColumnWidths(window, 10, 5);

@@ -67,13 +67,13 @@ const char* PadButtonName(int type, int button) {
 
 struct Capture;
 
-struct PadButtonField : TsWidget {
+struct SuPadButtonField : TsWidget {
     int* setting = nullptr;
     int check_conflicts = 1;
     // The running capture; it belongs to its prompt.
     Capture* capture = nullptr;
 
-    ~PadButtonField();
+    ~SuPadButtonField();
 
     static void Measure(TsWidget* widget) {
         widget->width = kFieldWidth;
@@ -85,7 +85,7 @@ struct PadButtonField : TsWidget {
     }
 
     static void PaintRaw(TsWidget* widget) {
-        const int value = *static_cast<PadButtonField*>(widget)->setting;
+        const int value = *static_cast<SuPadButtonField*>(widget)->setting;
         char text[20] = "(none)";
         if (value >= 0) {
             M_Format(text, sizeof text, "BUTTON #%i", PhysicalButton(value) + 1);
@@ -94,7 +94,7 @@ struct PadButtonField : TsWidget {
     }
 
     static void PaintPad(TsWidget* widget) {
-        const int value = *static_cast<PadButtonField*>(widget)->setting;
+        const int value = *static_cast<SuPadButtonField*>(widget)->setting;
         char text[20] = "(none)";
         if (value >= 0) {
             const int button = PhysicalButton(value);
@@ -118,7 +118,7 @@ struct PadButtonField : TsWidget {
         .measure = Measure,
         .paint = PaintRaw,
         .handle_key = HandleKey,
-        .destroy = TS_DestroyKind<PadButtonField>,
+        .destroy = TS_DestroyKind<SuPadButtonField>,
         .handle_click = HandleClick,
         .arrange = nullptr,
         .focus_changed = nullptr,
@@ -128,7 +128,7 @@ struct PadButtonField : TsWidget {
         .measure = Measure,
         .paint = PaintPad,
         .handle_key = HandleKey,
-        .destroy = TS_DestroyKind<PadButtonField>,
+        .destroy = TS_DestroyKind<SuPadButtonField>,
         .handle_click = HandleClick,
         .arrange = nullptr,
         .focus_changed = nullptr,
@@ -138,7 +138,7 @@ struct PadButtonField : TsWidget {
 // The "Press the new button" box's own state: its closing gives back the device, its events
 // and the subsystem, and takes the event hook with it.
 struct Capture : TsWindowContext {
-    PadButtonField* field = nullptr;
+    SuPadButtonField* field = nullptr;
     TsWindow* prompt = nullptr;
     bool game_controller = false;
     SuSubsystemHold subsystem;
@@ -170,7 +170,7 @@ struct Capture : TsWindowContext {
     }
 };
 
-PadButtonField::~PadButtonField() {
+SuPadButtonField::~SuPadButtonField() {
     if (capture != nullptr) {
         capture->field = nullptr;
     }
@@ -196,7 +196,7 @@ int PressedButton(const Capture& capture, const SDL_Event& event) {
 }
 
 int CaptureHook(SDL_Event* event, void* data) {
-    Capture* capture = static_cast<PadButtonField*>(data)->capture;
+    Capture* capture = static_cast<SuPadButtonField*>(data)->capture;
     if (capture == nullptr) {
         return 0;
     }
@@ -209,7 +209,7 @@ int CaptureHook(SDL_Event* event, void* data) {
         return 0;
     }
     SU_RenumberVirtualButtons();
-    PadButtonField* field = capture->field;
+    SuPadButtonField* field = capture->field;
     int slot = -1;
     for (int i = 0; i < SU_NUM_VIRTUAL_BUTTONS; ++i) {
         if (su_virtual_button_settings[i] == field->setting) {
@@ -228,9 +228,9 @@ int CaptureHook(SDL_Event* event, void* data) {
     return 1;
 }
 
-void StartCapture(PadButtonField* field) {
+void StartCapture(SuPadButtonField* field) {
     field->check_conflicts = TS_ModifierHeld(TS_HELD_SHIFT) ? 0 : 1;
-    const bool game_controller = field->cls == &PadButtonField::kPadClass;
+    const bool game_controller = field->cls == &SuPadButtonField::kPadClass;
     const int index = su_controller.joystick_index;
     SuSubsystemHold subsystem;
     if (!subsystem.Start(game_controller ? SU_GAMECONTROLLER_SUBSYSTEM : SU_JOYSTICK_SUBSYSTEM)) {
@@ -259,8 +259,8 @@ void StartCapture(PadButtonField* field) {
     capture->events_enabled = true;
 }
 
-int PadButtonField::HandleKey(TsWidget* widget, int key) {
-    auto* field = static_cast<PadButtonField*>(widget);
+int SuPadButtonField::HandleKey(TsWidget* widget, int key) {
+    auto* field = static_cast<SuPadButtonField*>(widget);
     if (key == TSK_ENTER) {
         StartCapture(field);
         return 1;
@@ -271,18 +271,18 @@ int PadButtonField::HandleKey(TsWidget* widget, int key) {
     return 0;
 }
 
-void PadButtonField::HandleClick(TsWidget* widget, int, int, int button) {
+void SuPadButtonField::HandleClick(TsWidget* widget, int, int, int button) {
     if (button == TSK_MOUSE_LEFT) {
-        StartCapture(static_cast<PadButtonField*>(widget));
+        StartCapture(static_cast<SuPadButtonField*>(widget));
     }
 }
 
 } // namespace
 
 TsWidget* SU_CreatePadButtonField(int* setting) {
-    auto* field = new PadButtonField();
-    TS_InitWidget(field, su_controller.use_gamepad == 1 ? &PadButtonField::kPadClass
-                                                        : &PadButtonField::kRawClass);
+    auto* field = new SuPadButtonField();
+    TS_InitWidget(field, su_controller.use_gamepad == 1 ? &SuPadButtonField::kPadClass
+                                                        : &SuPadButtonField::kRawClass);
     field->setting = setting;
     return field;
 }
