@@ -36,6 +36,11 @@ if [ -n "${E2E_IN_NAMESPACE:-}" ]; then
     printf '127.0.0.1 localhost\n127.0.0.1 %s\n' "$E2E_MASTER_NAME" >"$e2e_hosts"
     mount --bind "$e2e_hosts" /etc/hosts
     rm -f "$e2e_hosts"
+    # The X server's sockets live in a directory of the namespace's own, and it takes no lock
+    # file: X servers of other runs on this machine can neither take its display nor remove it.
+    mkdir -p /tmp/.X11-unix
+    mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
+    E2E_X_OPTIONS=(-nolock)
 fi
 
 for tool in Xvfb xdotool; do
@@ -72,6 +77,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 cd "$E2E_WORK"
 
 E2E_XVFB_PID=""
+[ -n "${E2E_X_OPTIONS+set}" ] || E2E_X_OPTIONS=()
 E2E_PID=""
 E2E_STATUS=""
 E2E_FAILED=0
@@ -108,7 +114,8 @@ e2e_fail() {
 e2e_start_x() {
     local fifo="$E2E_ROOT/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$E2E_ROOT/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "${E2E_X_OPTIONS[@]}" 3>"$fifo" \
+        2>"$E2E_ROOT/xvfb.log" &
     E2E_XVFB_PID=$!
     local number
     if ! read -r -t 10 number <"$fifo"; then
