@@ -60,7 +60,12 @@ void SU_ServerListWindow(const char* title) {
 
 void SU_ServerListTick(void* data) {
     auto* list = static_cast<ServerList*>(data);
+    const std::size_t rows = list->rows.size();
     if (NET_MasterQuery(SU_ServerListAddRow, list)) {
+        // Most polls bring no answer; the list on screen is the same then.
+        if (list->rows.size() == rows) {
+            TS_TickChangedNothing();
+        }
         return;
     }
     // Idle again: the desktop goes back to waiting for input alone.

@@ -23,6 +23,8 @@ struct Desktop {
     void* ticker_data = nullptr;
     int ticker_period = 0;
     const TsWindow* ticker_owner = nullptr;
+    // Set by the ticker of the last wait when it changed nothing.
+    bool quiet_tick = false;
 };
 
 Desktop desktop;
@@ -80,6 +82,10 @@ void TS_SetWindowTicker(TsWindow* window, TsTicker ticker, void* user_data, int 
     TS_SetUnstackHook(DropTickerOf);
 }
 
+void TS_TickChangedNothing() {
+    desktop.quiet_tick = true;
+}
+
 void TS_SetWindowEventHook(TsWindow* window, TsEventHook hook, void* user_data) {
     TS_SetOwnedEventHook(window, hook, user_data);
 }
@@ -116,8 +122,10 @@ void TS_DesktopHelpKey(int key) {
 }
 
 int TS_DesktopStep() {
+    int key = TS_ReadKey();
+    const bool had_input = key >= 0;
     // A mouse move into another cell (0) ends the burst too, so that it is redrawn at once.
-    for (int key = TS_ReadKey(); key > 0; key = TS_ReadKey()) {
+    for (; key > 0; key = TS_ReadKey()) {
         TsWindow* top = TS_TopWindow();
         if (top != nullptr && !TS_WindowInput(top, key)) {
             TS_DesktopHelpKey(key);
@@ -126,11 +134,18 @@ int TS_DesktopStep() {
     if (TS_WindowCount() == 0) {
         return 0;
     }
-    TS_PaintDesktop();
+    const bool quiet = desktop.quiet_tick && !had_input;
+    desktop.quiet_tick = false;
+    if (quiet) {
+        TS_PresentScreen();
+    } else {
+        TS_PaintDesktop();
+    }
     return 1;
 }
 
 void TS_DesktopWait() {
+    desktop.quiet_tick = false;
     if (desktop.ticker != nullptr) {
         TS_WaitForInput(desktop.ticker_period);
         desktop.ticker(desktop.ticker_data);

@@ -12,6 +12,10 @@ void TS_ChangeDesktopTitle(const char* text);
 // A null function removes it.
 using TsTicker = void (*)(void* user_data);
 void TS_SetTicker(TsTicker ticker, void* user_data, int period_ms);
+// Called by a ticker that changed nothing on the screen: unless input arrives, the round after it
+// only presents what is drawn already (a blink phase, an exposed window) and lays out and paints
+// no window again.
+void TS_TickChangedNothing();
 // A ticker or raw event hook (TS_SetEventHook) that belongs to the window: removed when the
 // window leaves the desktop, however it closes, unless another has replaced it since.
 void TS_SetWindowTicker(TsWindow* window, TsTicker ticker, void* user_data, int period_ms);

@@ -193,6 +193,42 @@ TEST_F(DesktopTest, PeriodicCallbackRunsAboutTenTimesASecondWithoutInput) {
     EXPECT_LE(ticks.calls, 11);
 }
 
+// Marks a cell of the buffer the way no painting would, and says whether it changed anything.
+void MarkCellQuietly(void* quiet) {
+    TS_CellBuffer()[(12 * TS_SCREEN_W + 5) * 2] = 'X';
+    if (*static_cast<bool*>(quiet)) {
+        TS_TickChangedNothing();
+    }
+}
+
+// A tick that changed nothing leaves the drawn screen as it is, unless input came with it.
+TEST_F(DesktopTest, ATickThatChangedNothingIsNotPaintedAgain) {
+    const struct {
+        bool quiet;
+        bool key_pressed;
+        bool repainted;
+    } cases[] = {
+        {false, false, true},
+        {true, false, false},
+        {true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.quiet << c.key_pressed);
+        TS_OpenWindow("Ticking");
+        bool quiet = c.quiet;
+        TS_SetTicker(MarkCellQuietly, &quiet, 1);
+        TS_DesktopStep();
+        if (c.key_pressed) {
+            PushKey(SDL_SCANCODE_A);
+        }
+        TS_DesktopWait();
+        TS_DesktopStep();
+        EXPECT_EQ(ScreenRect(5, 12, 1, 1), c.repainted ? "▒" : "X");
+        TS_SetTicker(nullptr, nullptr, 0);
+        TS_DismissWindow(TS_TopWindow());
+    }
+}
+
 TEST_F(DesktopTest, TheWaitEndsWhenInputArrives) {
     TS_OpenWindow("Waiting");
     PushKey(SDL_SCANCODE_A);
