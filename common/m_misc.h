@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/i_system.h"
 
@@ -53,6 +54,9 @@ std::string M_StringJoin(const Parts&... parts) {
 }
 // Every non-overlapping occurrence of pattern replaced; an empty pattern changes nothing.
 std::string M_StringReplace(const char* text, const char* pattern, const char* replacement);
+// The arguments as one command line that the Windows C runtime's parser splits back into exactly
+// them: blanks, tabs and quotes need quotes, and backslashes are doubled only before a quote.
+std::string M_WindowsCommandLine(const std::vector<std::string>& arguments);
 // Copies at most size - 1 bytes and zeroes the rest of the buffer (the last byte always); 1 when
 // the whole text fitted. Size 0 writes nothing and answers 0.
 int M_CopyBounded(char* buffer, const char* text, std::size_t size);

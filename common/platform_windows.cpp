@@ -94,32 +94,6 @@ PlFileStatus FailedNow() {
     return Failed(GetLastError());
 }
 
-// One argument as the C runtime's command-line parser reads it back: blanks and quotes need
-// quoting, and backslashes are doubled only where they come before a quote.
-void AppendQuoted(std::wstring& line, const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-        line += argument;
-        return;
-    }
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == L'"') {
-            line.append(backslashes * 2 + 1, L'\\');
-        } else {
-            line.append(backslashes, L'\\');
-        }
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, L'\\');
-    line += L'"';
-}
-
 bool IsDirectoryW(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -212,22 +186,16 @@ int PL_RunProgram(const std::string& path, const std::vector<std::string>& argum
     if (!program) {
         return -1;
     }
-    std::wstring line;
-    for (const std::string& argument : arguments) {
-        const std::optional<std::wstring> wide = Widen(argument);
-        if (!wide) {
-            return -1;
-        }
-        if (!line.empty()) {
-            line += L' ';
-        }
-        AppendQuoted(line, *wide);
+    // Valid UTF-8 in, so the line converts whole.
+    std::optional<std::wstring> line = Widen(M_WindowsCommandLine(arguments));
+    if (!line) {
+        return -1;
     }
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program->c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (!CreateProcessW(program->c_str(), line->data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
         return -1;
     }
     CloseHandle(process.hThread);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -363,3 +364,21 @@ TEST(EnvValue, NamesAreExactAndValuesCached) {
 }
 
 } // namespace
+
+// The Windows C runtime splits the line back into exactly these arguments.
+TEST(WindowsCommandLine, QuotesOnlyWhatItMustAndDoublesBackslashesBeforeQuotes) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* line;
+    } cases[] = {
+        {{"game.exe", "@C:\\tmp\\ostrelin.rsp"}, "game.exe @C:\\tmp\\ostrelin.rsp"},
+        {{"with blank", "tab\there", ""}, "\"with blank\" \"tab\there\" \"\""},
+        {{"say \"hi\""}, "\"say \\\"hi\\\"\""},
+        {{"C:\\dir with blank\\"}, "\"C:\\dir with blank\\\\\""},
+        {{"back\\\"q"}, "\"back\\\\\\\"q\""},
+        {{"\\\\server\\share\\"}, "\\\\server\\share\\"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(M_WindowsCommandLine(c.arguments), c.line);
+    }
+}

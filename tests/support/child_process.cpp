@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "common/m_misc.h"
+
 #include <filesystem>
 #include <thread>
 
@@ -13,27 +15,6 @@ namespace {
 
 std::wstring Wide(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end())).wstring();
-}
-
-// The quoting the C runtime's parser reads back as the same arguments.
-void AppendQuoted(std::wstring& line, const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-        line += argument;
-        return;
-    }
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, L'\\');
-    line += L'"';
 }
 
 std::wstring EnvironmentBlock(const std::vector<std::string>& changes) {
@@ -75,13 +56,7 @@ void Drain(HANDLE pipe, std::string* sink) {
 
 ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& options) {
     ChildResult result;
-    std::wstring line;
-    for (const std::string& argument : argv) {
-        if (!line.empty()) {
-            line += L' ';
-        }
-        AppendQuoted(line, Wide(argument));
-    }
+    std::wstring line = Wide(M_WindowsCommandLine(argv));
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE out_read, out_write, err_read, err_write;
     if (!CreatePipe(&out_read, &out_write, &inherit, 0) ||
