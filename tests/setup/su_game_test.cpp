@@ -194,6 +194,8 @@ TEST_F(GameSettings, HexenSaveDirectoryFollowsSavedir) {
 }
 
 TEST_F(GameSettings, HexenSaveDirectoryIsHexndataBesideTheProgram) {
+    // The program lies in a directory of the test's own, which the configuration is put in.
+    ost_test::ResetSetupState({work_dir.File("ostrelind-setup")});
     SU_UseGame(&su_games[2]);
     CFG_SetConfigDir(M_ProgramDir().c_str());
     SU_RegisterGameSettings();
