@@ -132,8 +132,27 @@ e2e_run() {
     if [ "$name" != ostrelind-setup ] && [ ! -e "$E2E_BIN/$name" ]; then
         cp "$E2E_BIN/ostrelind-setup" "$E2E_BIN/$name"
     fi
-    "$E2E_BIN/$name" "$@" >"$E2E_ROOT/program.out" 2>"$E2E_ROOT/program.err" &
-    E2E_PID=$!
+    local attempt
+    for attempt in 1 2; do
+        "$E2E_BIN/$name" "$@" >"$E2E_ROOT/program.out" 2>"$E2E_ROOT/program.err" &
+        E2E_PID=$!
+        # Now and then SDL's X11 driver does not start on a fresh Xvfb and SDL falls back to its
+        # invisible driver, which the program refuses at once; one more start tells that apart
+        # from a program that never opens its screen.
+        local tries=0
+        while [ $tries -lt 20 ] && kill -0 "$E2E_PID" 2>/dev/null &&
+            [ -z "$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | head -n 1)" ]; do
+            sleep 0.05
+            tries=$((tries + 1))
+        done
+        if [ "$attempt" = 1 ] && ! kill -0 "$E2E_PID" 2>/dev/null &&
+            grep -q "Failed to initialize GUI" "$E2E_ROOT/program.err"; then
+            wait "$E2E_PID" 2>/dev/null || true
+            echo "note: the screen did not open; starting the program once more" >&2
+            continue
+        fi
+        break
+    done
 }
 
 # Waits for the program's window and focuses it; prints its window id.
