@@ -35,23 +35,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int SERVERS = 100;
 
+using ost_bench::CpuSeconds;
 using ost_bench::Spawn;
 using ost_bench::Wait;
-
-// User and system CPU time of the process, in seconds.
-double CpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i >= 14) {
-            ticks += std::stol(field);
-        }
-    }
-    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 std::size_t LineCount(const std::string& path) {
     std::ifstream in(path);

@@ -50,19 +50,7 @@ struct ProcessUsage {
 
 ProcessUsage ReadUsage(pid_t pid) {
     ProcessUsage usage;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // Fields after the command name, which ends with the last ')'; utime and stime are the
-    // 14th and 15th fields of the line.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i >= 14) {
-            ticks += std::stol(field);
-        }
-    }
-    usage.cpu_ms = ticks * 1000.0 / sysconf(_SC_CLK_TCK);
+    usage.cpu_ms = ost_bench::CpuSeconds(pid) * 1000.0;
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
