@@ -8,8 +8,8 @@ OST_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-net-dev
 # finds include cycles with it; clang-format: scripts/check's formatting check.
 # desktop-file-utils, appstream, man-db, groff-base: the installation test validates the menu
 # entry, the metadata and the manual page; dpkg-dev and file: cpack's Debian package
-# (dpkg-shlibdeps).
-OST_TEST_PACKAGES="clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb
+# (dpkg-shlibdeps); git: scripts/check lists the tracked files with it.
+OST_TEST_PACKAGES="git clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb
     xfonts-base xdotool x11-utils iproute2 util-linux procps imagemagick python3 locales
     desktop-file-utils appstream man-db groff-base dpkg-dev file"
 # The Windows cross build and its tests under Wine (scripts/build-windows).
