@@ -6,7 +6,7 @@ build=$(cd "${1:?build directory}" && pwd)
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed" >&2
-        exit 0
+        exit 77
     fi
 done
 

@@ -19,7 +19,7 @@ if [ -n "${E2E_NET_NAMESPACE:-}" ] && [ -z "${E2E_IN_NAMESPACE:-}" ]; then
     [ "$(id -u)" = 0 ] || userns=(--map-root-user)
     if ! unshare "${userns[@]}" --net --mount true 2>/dev/null; then
         echo "SKIP: no private network namespace can be made here" >&2
-        exit 0
+        exit 77
     fi
     E2E_IN_NAMESPACE=1 exec unshare "${userns[@]}" --net --mount --propagation private \
         bash "$0" "$@"
@@ -46,7 +46,7 @@ fi
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed" >&2
-        exit 0
+        exit 77
     fi
 done
 

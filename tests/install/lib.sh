@@ -17,7 +17,7 @@ require_tools() {
     for tool in "$@"; do
         if ! command -v "$tool" >/dev/null; then
             echo "SKIP: $tool is not installed" >&2
-            exit 0
+            exit 77
         fi
     done
 }
