@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "config/config.h"
@@ -404,12 +405,9 @@ TEST_F(SafeWriteTest, OnlyRegularFilesAreReadOrWritten) {
 // A save killed half-way leaves its hidden file; the next save of that file removes such files
 // whose process is gone, and leaves those of a process still at work.
 TEST_F(SafeWriteTest, LeftoversOfKilledSavesAreRemoved) {
-    const pid_t gone = fork();
-    if (gone == 0) {
-        _exit(0);
-    }
-    ASSERT_GT(gone, 0);
-    waitpid(gone, nullptr, 0);
+    // Above any pid limit the kernel allows (at most 2^22), so never a live process; a pid of an
+    // exited child could be handed out again before the save looks.
+    const pid_t gone = std::numeric_limits<pid_t>::max();
     const std::string full(4096, 'x');
     const std::string dead = ".default.cfg." + std::to_string(gone) + ".0.tmp";
     const std::string own = ".default.cfg." + std::to_string(getpid()) + ".7.tmp";
