@@ -17,9 +17,17 @@ constexpr std::size_t kMaxArgs = 100;
 std::vector<std::string> g_args;
 std::string g_program_dir = std::string(".") + OST_DIR_SEPARATOR;
 
-// On this system a dropped file always arrives with its full path.
+// A dropped file always arrives with its full path: "/..." on Linux; on Windows a drive letter,
+// a colon and a backslash, or the two backslashes of a network share.
 bool IsAbsoluteLoosePath(const std::string& arg) {
-    return arg.size() >= 3 && arg[0] != '-' && arg[0] != '@' && arg[0] == '/';
+    if (arg.size() < 3 || arg[0] == '-' || arg[0] == '@') {
+        return false;
+    }
+    if (OST_WINDOWS) {
+        const bool letter = M_LowerAscii(arg[0]) >= 'a' && M_LowerAscii(arg[0]) <= 'z';
+        return (letter && arg[1] == ':' && arg[2] == '\\') || (arg[0] == '\\' && arg[1] == '\\');
+    }
+    return arg[0] == '/';
 }
 
 struct LooseEntry {

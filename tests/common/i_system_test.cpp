@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/m_argv.h"
+#include "common/platform.h"
 #include "tests/support/death_test.h"
 
 namespace {
@@ -59,8 +60,8 @@ TEST_F(FatalError, RealBoxWithoutADisplayStillExits) {
     M_SetArgs(std::vector<std::string>{"prog"});
     EXPECT_EXIT(
         {
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
+            PL_SetEnv("DISPLAY", nullptr);
+            PL_SetEnv("WAYLAND_DISPLAY", nullptr);
             I_Error("no display");
         },
         testing::ExitedWithCode(ost_test::kFatalStatus), StderrIs("no display\n\n"));

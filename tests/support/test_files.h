@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ost_test {
 
@@ -27,6 +28,8 @@ class TempDir {
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+// The names in a directory, sorted.
+std::vector<std::string> EntryNames(const std::filesystem::path& dir);
 
 // Sets (or with a null value unsets) an environment variable for the life of the object.
 class ScopedEnv {
