@@ -84,7 +84,7 @@ void PL_CreateDir(const char* path);
 
 // The user's data directory by the base-directory rules: "XDG_DATA_HOME" when it is an
 // absolute path (an empty or relative value counts as unset), else "$HOME/.local/share";
-// nothing when neither can be had.
+// nothing when neither can be had. On Windows the application-data directory, "APPDATA".
 std::optional<std::string> PL_UserDataHome();
 // The application's directory inside it, ending in the separator and created; or nothing.
 std::optional<std::string> PL_PreferenceDirectory(const char* application);

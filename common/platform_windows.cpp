@@ -326,10 +326,10 @@ PlFileStatus PL_ReadRegularFile(const char* path, std::string& bytes) {
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        // A directory cannot be opened as a file.
+        // A directory cannot be opened as a file; said as a replacement of it says it.
         if (code == ERROR_ACCESS_DENIED && IsDirectoryW(*wide)) {
             PlFileStatus status = Failed(code);
-            status.reason = "Not a regular file";
+            status.reason = "Is a directory";
             return status;
         }
         return Failed(code);
@@ -422,13 +422,38 @@ void PL_CreateDir(const char* path) {
     }
 }
 
+// The roaming application-data directory the system names for each user in "APPDATA", where
+// the media library puts its preference directories too.
 std::optional<std::string> PL_UserDataHome() {
-    // Settings live beside the program on this system; there is no per-user data home.
-    return std::nullopt;
+    std::optional<std::string> base = PL_GetEnv("APPDATA");
+    const auto absolute = [](const std::string& path) {
+        const bool letter = path.size() >= 3 && M_LowerAscii(path[0]) >= 'a' &&
+                            M_LowerAscii(path[0]) <= 'z' && path[1] == ':' &&
+                            (path[2] == '\\' || path[2] == '/');
+        return letter || (path.size() >= 2 && path[0] == '\\' && path[1] == '\\');
+    };
+    if (!base || !absolute(*base)) {
+        return std::nullopt;
+    }
+    while (base->size() > 3 && (base->back() == '\\' || base->back() == '/')) {
+        base->pop_back();
+    }
+    return base;
 }
 
-std::optional<std::string> PL_PreferenceDirectory(const char*) {
-    return std::nullopt;
+std::optional<std::string> PL_PreferenceDirectory(const char* application) {
+    std::optional<std::string> base = PL_UserDataHome();
+    if (!base) {
+        return std::nullopt;
+    }
+    const std::string dir = M_PathJoin(*base, application);
+    for (const std::string& part : {*base, dir}) {
+        if (!CreateDirectoryW(WidenOrEmpty(part.c_str()).c_str(), nullptr) &&
+            !IsDirectoryW(WidenOrEmpty(part.c_str()))) {
+            return std::nullopt;
+        }
+    }
+    return dir + OST_DIR_SEPARATOR;
 }
 
 void PL_SetEnv(const char* name, const char* value) {

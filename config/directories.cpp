@@ -33,11 +33,14 @@ std::string ReadmeText() {
 
 } // namespace
 
-// The program's own directory is not writable once installed, so settings live in the user's
-// preference directory; the program directory is the fallback when there is none.
+// On Linux the program's own directory is not writable once installed, so settings live in the
+// user's preference directory; the program directory is the fallback when there is none. On
+// Windows they lie beside the program.
 void CFG_SetConfigDir(const char* directory) {
     if (directory != nullptr) {
         g_config_dir = directory;
+    } else if (OST_WINDOWS) {
+        g_config_dir = M_ProgramDir();
     } else if (std::optional<std::string> pref = PreferenceDirectory()) {
         g_config_dir = std::move(*pref);
     } else {

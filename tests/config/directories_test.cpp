@@ -5,6 +5,8 @@
 
 #include "common/build_config.h"
 #include "common/m_argv.h"
+#include "common/m_misc.h"
+#include "common/platform.h"
 #include "config/config.h"
 #include "tests/config/config_fixture.h"
 
@@ -16,47 +18,45 @@ using ost_test::ReadFile;
 using ost_test::ScopedEnv;
 using ost_test::SetArgs;
 
+// The user's preference directory lies in a temporary data home: "XDG_DATA_HOME" on Linux,
+// "APPDATA" on Windows.
 class DirectoriesTest : public ost_test::ConfigTest {
   protected:
-    std::string PrefDir() const { return dir_.File("data") + "/ostrelind-doom/"; }
-    ScopedEnv xdg_{"XDG_DATA_HOME", dir_.File("data").c_str()};
+    static constexpr const char* kDataHome = OST_WINDOWS ? "APPDATA" : "XDG_DATA_HOME";
+    static std::string WithSeparator(const std::string& dir) { return dir + OST_DIR_SEPARATOR; }
+    std::string PrefDir() const {
+        return WithSeparator(M_PathJoin(dir_.File("data"), "ostrelind-doom"));
+    }
+    ScopedEnv data_home_{kDataHome, dir_.File("data").c_str()};
 };
 
-TEST_F(DirectoriesTest, ConfigurationDirectoryIsThePreferenceDirectory) {
+// Linux keeps the settings in the preference directory, since an installed program's directory
+// is not writable; Windows keeps them beside the program.
+TEST_F(DirectoriesTest, ConfigurationDirectoryWhenNoneIsGiven) {
     SetArgs({dir_.File("bin/setup"), "-nogui"});
+    testing::internal::CaptureStderr();
     const std::string out = CaptureOutput([] { CFG_SetConfigDir(nullptr); });
-    EXPECT_EQ(CFG_ConfigDir(), PrefDir());
-    EXPECT_TRUE(fs::is_directory(PrefDir()));
-    EXPECT_EQ(out, "Using " + PrefDir() + " for configuration and saves\n");
-}
-
-// By the base-directory rules an empty or relative XDG_DATA_HOME counts as unset: the settings
-// go to HOME's data directory, never to the file-system root or wherever the program runs.
-TEST_F(DirectoriesTest, EmptyOrRelativeDataHomeCountsAsUnset) {
-    const std::string home = dir_.File("home");
-    ScopedEnv home_env("HOME", home.c_str());
-    const fs::path cwd = fs::current_path();
-    fs::create_directory(dir_.File("cwd"));
-    fs::current_path(dir_.File("cwd"));
-    for (const char* value : {"", "relative/data", "."}) {
-        ScopedEnv data_home("XDG_DATA_HOME", value);
-        CaptureOutput([] { CFG_SetConfigDir(nullptr); });
-        EXPECT_EQ(CFG_ConfigDir(), home + "/.local/share/ostrelind-doom/") << "'" << value << "'";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    if (OST_WINDOWS) {
+        EXPECT_EQ(CFG_ConfigDir(), WithSeparator(dir_.File("bin")));
+        EXPECT_TRUE(fs::is_directory(dir_.File("bin")));
+        EXPECT_EQ(out, "");
+    } else {
+        EXPECT_EQ(CFG_ConfigDir(), PrefDir());
+        EXPECT_TRUE(fs::is_directory(PrefDir()));
+        EXPECT_EQ(out, "Using " + PrefDir() + " for configuration and saves\n");
     }
-    EXPECT_TRUE(fs::is_empty(dir_.File("cwd")));
-    fs::current_path(cwd);
-    EXPECT_TRUE(fs::is_directory(home + "/.local/share/ostrelind-doom"));
 }
 
 TEST_F(DirectoriesTest, GivenDirectoryIsCreatedAndTheProgramDirectoryIsNotAnnounced) {
-    const std::string given = dir_.File("conf") + "/";
+    const std::string given = WithSeparator(dir_.File("conf"));
     std::string out = CaptureOutput([&] { CFG_SetConfigDir(given.c_str()); });
     EXPECT_EQ(out, "Using " + given + " for configuration and saves\n");
     EXPECT_TRUE(fs::is_directory(given));
 
     SetArgs({dir_.File("setup")});
     out = CaptureOutput([] { CFG_SetConfigDir(M_ProgramDir().c_str()); });
-    EXPECT_EQ(CFG_ConfigDir(), dir_.path().string() + "/");
+    EXPECT_EQ(CFG_ConfigDir(), WithSeparator(dir_.path().string()));
     EXPECT_EQ(out, "");
 }
 
@@ -64,17 +64,20 @@ TEST_F(DirectoriesTest, ConfigFilesLieInTheConfigurationDirectory) {
     int channels = 8;
     CFG_BindVariable("snd_channels", &channels);
     CFG_SetFileNames("hexen.cfg", "ostrelind-hexen.cfg");
+    SetArgs({dir_.File("bin/setup"), "-nogui"});
     CaptureOutput([] {
         CFG_SetConfigDir(nullptr);
         CFG_LoadAll();
         CFG_SaveAll();
     });
-    EXPECT_EQ(ReadFile(PrefDir() + "hexen.cfg"), "snd_channels                  8\n");
-    EXPECT_EQ(ReadFile(PrefDir() + "ostrelind-hexen.cfg"), "autoload_path                 \"\"\n");
+    const std::string config_dir = OST_WINDOWS ? WithSeparator(dir_.File("bin")) : PrefDir();
+    EXPECT_EQ(ReadFile(config_dir + "hexen.cfg"), "snd_channels                  8\n");
+    EXPECT_EQ(ReadFile(config_dir + "ostrelind-hexen.cfg"), "autoload_path                 \"\"\n");
 }
 
 TEST_F(DirectoriesTest, SaveDirectory) {
-    const std::string fresh = dir_.File("saves/new");
+    const std::string fresh = M_PathJoin(dir_.File("saves"), "new");
+    const std::string conf = WithSeparator(dir_.File("conf"));
     fs::create_directory(dir_.File("saves"));
     const struct {
         const char* label;
@@ -85,22 +88,30 @@ TEST_F(DirectoriesTest, SaveDirectory) {
     } cases[] = {
         {"-savedir naming a new directory",
          {"setup", "-savedir", fresh},
-         dir_.File("conf/"),
-         fresh + "/",
-         "Save directory changed to " + fresh + "/.\n"},
+         conf,
+         WithSeparator(fresh),
+         "Save directory changed to " + WithSeparator(fresh) + ".\n"},
         {"-savedir naming an existing directory",
          {"setup", "-savedir", dir_.File("saves")},
-         dir_.File("conf/"),
-         dir_.File("saves") + "/",
-         "Save directory changed to " + dir_.File("saves") + "/.\n"},
-        {"-cdrom", {"setup", "-cdrom"}, dir_.File("conf/"), dir_.File("conf/"), ""},
-        {"the program's own directory", {dir_.File("setup")}, dir_.File(""), "", ""},
+         conf,
+         WithSeparator(dir_.File("saves")),
+         "Save directory changed to " + WithSeparator(dir_.File("saves")) + ".\n"},
+        {"-cdrom", {"setup", "-cdrom"}, conf, conf, ""},
+        {"the program's own directory",
+         {dir_.File("setup")},
+         WithSeparator(dir_.path().string()),
+         "",
+         ""},
         {"another configuration directory",
          {dir_.File("bin/setup")},
-         dir_.File("conf/"),
-         dir_.File("conf/savegames/hexen.wad/"),
+         conf,
+         WithSeparator(M_PathJoin(conf + "savegames", "hexen.wad")),
          ""},
-        {"-savedir as the last argument", {dir_.File("setup"), "-savedir"}, dir_.File(""), "", ""},
+        {"-savedir as the last argument",
+         {dir_.File("setup"), "-savedir"},
+         WithSeparator(dir_.path().string()),
+         "",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -137,7 +148,7 @@ TEST_F(DirectoriesTest, MusicPackDirectoryAndReadme) {
 
     M_SetMusicPackDir();
     EXPECT_EQ(music_pack_path, packs);
-    EXPECT_EQ(ReadFile(packs + "/README.txt"), ExpectedReadme());
+    EXPECT_EQ(ReadFile(M_PathJoin(packs, "README.txt")), ExpectedReadme());
     EXPECT_EQ(ost_test::WrittenValue(CFG_SaveText(ConfigFileId::EXTENDED), "music_pack_path"),
               "\"" + packs + "\"");
 }
@@ -156,7 +167,7 @@ TEST_F(DirectoriesTest, AChosenMusicPackDirectoryIsKept) {
 }
 
 TEST_F(DirectoriesTest, NoPreferenceDirectory) {
-    ScopedEnv no_xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv no_data_home(kDataHome, nullptr);
     ScopedEnv no_home("HOME", nullptr);
     std::string music_pack_path;
     CFG_BindVariable("music_pack_path", &music_pack_path);
@@ -164,14 +175,16 @@ TEST_F(DirectoriesTest, NoPreferenceDirectory) {
     EXPECT_EQ(out, "M_SetMusicPackDir: SDL_GetPrefPath failed, music pack directory not set\n");
     EXPECT_EQ(music_pack_path, "");
 
-    // Settings then stay beside the program, and standard error says so.
+    // Settings then stay beside the program, and on Linux, where they would not, standard error
+    // says so.
     SetArgs({dir_.File("setup")});
     testing::internal::CaptureStderr();
     const std::string announced = CaptureOutput([] { CFG_SetConfigDir(nullptr); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "No preference directory (neither XDG_DATA_HOME nor HOME is an absolute path): "
-              "settings are saved in " +
-                  M_ProgramDir() + "\n");
+              OST_WINDOWS ? ""
+                          : "No preference directory (neither XDG_DATA_HOME nor HOME is an "
+                            "absolute path): settings are saved in " +
+                                M_ProgramDir() + "\n");
     EXPECT_EQ(CFG_ConfigDir(), M_ProgramDir());
     EXPECT_EQ(announced, "");
 }

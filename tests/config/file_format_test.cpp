@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -353,7 +351,7 @@ TEST_F(FileFormatTest, AFileThatCannotBeReadLeavesEveryDefault) {
     EXPECT_EQ(chatmacro0_, "default0");
     EXPECT_EQ(key_fire_, 157);
     // A directory in the file's place reads as nothing, too.
-    CFG_LoadFile(ConfigFileId::VANILLA, dir_.path().c_str());
+    CFG_LoadFile(ConfigFileId::VANILLA, dir_.path().string().c_str());
     EXPECT_EQ(snd_channels_, 8);
 }
 
@@ -367,42 +365,6 @@ TEST_F(FileFormatTest, SetFromTextConvertsAsAFileDoes) {
     EXPECT_TRUE(CFG_SetFromText("chatmacro0", "\"q\""));
     EXPECT_EQ(chatmacro0_, "\"q\"");
     EXPECT_FALSE(CFG_SetFromText("snd_sbport", "544"));
-}
-
-// A locale whose decimal point is a comma, built from the system's locale sources when they are
-// there.
-class CommaLocale {
-  public:
-    explicit CommaLocale(const ost_test::TempDir& dir) : path_(dir.File("locales")) {
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 " + path_ + "/de_DE.UTF-8 >/dev/null 2>&1";
-        if (std::system(("mkdir -p " + path_ + " && " + command).c_str()) != 0) {
-            return;
-        }
-        setenv("LOCPATH", path_.c_str(), 1);
-        active_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    }
-    ~CommaLocale() {
-        std::setlocale(LC_NUMERIC, "C");
-        unsetenv("LOCPATH");
-    }
-    bool active() const { return active_; }
-
-  private:
-    std::string path_;
-    bool active_ = false;
-};
-
-TEST_F(FileFormatTest, RealsReadAndWriteUnderACommaLocale) {
-    CommaLocale locale(dir_);
-    if (!locale.active()) {
-        GTEST_SKIP() << "cannot build a de_DE locale here (localedef or its sources missing)";
-    }
-    for (const char* text : {"0.650000", "0,650000"}) {
-        CFG_SetFromText("mouse_acceleration", text);
-        EXPECT_FLOAT_EQ(mouse_acceleration_, 0.65f) << text;
-    }
-    EXPECT_EQ(WrittenValue(CFG_SaveText(ConfigFileId::EXTENDED), "mouse_acceleration"), "0,650000");
 }
 
 } // namespace

@@ -20,7 +20,7 @@ class LoadAllTest : public ost_test::ConfigTest {
         CFG_BindVariable("snd_channels", &channels_);
         CFG_BindVariable("key_pause", &pause_);
         CFG_SetFileNames("default.cfg", "ostrelind-doom.cfg");
-        CaptureOutput([&] { CFG_SetConfigDir((dir_.path() / "conf/").c_str()); });
+        CaptureOutput([&] { CFG_SetConfigDir(dir_.File("conf/").c_str()); });
     }
 
     // Runs the code in the test's directory.

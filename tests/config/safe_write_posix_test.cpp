@@ -1,3 +1,5 @@
+// Saving the settings on Linux: as a user whom permissions bind, on a read-only mount or a full
+// disk, keeping a file's owner, group, hard links and symbolic links, and leftovers named by pid.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -17,37 +19,17 @@
 #include <string>
 
 #include "config/config.h"
-#include "tests/config/config_fixture.h"
+#include "tests/config/safe_write_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ost_test::CaptureOutput;
+using ost_test::kOldText;
 using ost_test::ReadFile;
-
-const char kOldText[] = "snd_channels                  3\n";
-
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-// The names in a directory other than the ones given.
-std::string StrayFiles(const fs::path& dir, std::initializer_list<const char*> expected) {
-    std::string stray;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        bool known = false;
-        for (const char* e : expected) {
-            known = known || name == e;
-        }
-        if (!known) {
-            stray += name + " ";
-        }
-    }
-    return stray;
-}
+using ost_test::SafeWriteTest;
+using ost_test::StrayFiles;
+using ost_test::WriteText;
 
 bool WriteMapping(const char* file, const std::string& text) {
     const int fd = open(file, O_WRONLY);
@@ -139,19 +121,6 @@ std::string RunUnprivileged(std::initializer_list<std::string> paths,
         return body();
     });
 }
-
-class SafeWriteTest : public ost_test::ConfigTest {
-  protected:
-    static std::string WrittenMacro() { return "chatmacro0                    \"hello\"\n"; }
-    void SetUp() override {
-        ConfigTest::SetUp();
-        CFG_BindVariable("snd_channels", &channels_);
-        CFG_BindVariable("chatmacro0", &macro_);
-    }
-
-    int channels_ = 8;
-    std::string macro_ = "hello";
-};
 
 TEST_F(SafeWriteTest, ReplacesTheFileAndKeepsALinkToIt) {
     const fs::path real_dir = dir_.path() / "real";
@@ -364,44 +333,6 @@ TEST_F(SafeWriteTest, ReplacedFileKeepsItsOwnerGroupAndLinks) {
     EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg"}), "");
 }
 
-// Only regular files are settings: what else stands at the path is read as a file that cannot
-// be read (at once, defaults kept, named on standard error) and is never written over.
-TEST_F(SafeWriteTest, OnlyRegularFilesAreReadOrWritten) {
-    const std::string path = dir_.File("default.cfg");
-    const std::string extended = dir_.File("ostrelind-doom.cfg");
-    const struct {
-        const char* label;
-        std::function<void()> make;
-        const char* reason;
-    } cases[] = {
-        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); },
-         "Not a regular file"},
-        {"a FIFO without a writer", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
-         "Not a regular file"},
-        {"a directory", [&] { fs::create_directory(path); }, "Is a directory"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        fs::remove_all(path);
-        c.make();
-        const fs::file_status before = fs::symlink_status(path);
-        ost_test::SetArgs({"setup", "-nogui", "-config", path, "-extraconfig", extended});
-        channels_ = 8;
-        testing::internal::CaptureStderr();
-        CaptureOutput([] { CFG_LoadAll(); });
-        EXPECT_EQ(channels_, 8);
-        channels_ = 12;
-        EXPECT_FALSE(CFG_SaveAll());
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Failed to read settings from " + path + ": " + c.reason + "\n" +
-                      "Failed to save settings to " + path + ": " + c.reason + "\n");
-        EXPECT_EQ(fs::symlink_status(path).type(), before.type());
-        EXPECT_EQ(ReadFile(extended), CFG_SaveText(ConfigFileId::EXTENDED))
-            << "the other file is still saved";
-        EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg", "ostrelind-doom.cfg"}), "");
-    }
-}
-
 // A save killed half-way leaves its hidden file; the next save of that file removes such files
 // whose process is gone, and leaves those of a process still at work.
 TEST_F(SafeWriteTest, LeftoversOfKilledSavesAreRemoved) {
@@ -423,37 +354,6 @@ TEST_F(SafeWriteTest, LeftoversOfKilledSavesAreRemoved) {
     EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg", running.c_str(), other_file.c_str()}), "");
     EXPECT_TRUE(fs::exists(dir_.File(running)));
     EXPECT_TRUE(fs::exists(dir_.File(other_file)));
-}
-
-// Every failed save says where and why, whatever the cause.
-TEST_F(SafeWriteTest, FailedSavesSayWhereAndWhy) {
-    const std::string folder = dir_.File("folder.cfg");
-    fs::create_directory(folder);
-    const std::string missing_dir = dir_.File("absent/default.cfg");
-    const std::string loop = dir_.File("loop.cfg");
-    fs::create_symlink("loop.cfg", loop);
-    const struct {
-        std::string path;
-        const char* reason;
-    } cases[] = {
-        {folder, "Is a directory"},
-        {missing_dir, "No such file or directory"},
-        {loop, "Too many levels of symbolic links"},
-    };
-    for (const auto& c : cases) {
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(CFG_SaveFile(ConfigFileId::VANILLA, c.path.c_str()));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Failed to save settings to " + c.path + ": " + c.reason + "\n");
-    }
-}
-
-TEST_F(SafeWriteTest, NothingIsWrittenBeforeThePathsAreDecided) {
-    const fs::path cwd = fs::current_path();
-    fs::current_path(dir_.path());
-    CFG_SaveAll();
-    fs::current_path(cwd);
-    EXPECT_TRUE(fs::is_empty(dir_.path()));
 }
 
 } // namespace

@@ -64,6 +64,7 @@ struct SetupDirs {
     TempDir temp_dir;
     TempDir work_dir;
     ScopedEnv data_home{"XDG_DATA_HOME", data_dir.path().c_str()};
+    ScopedEnv app_data{"APPDATA", data_dir.path().c_str()};
     ScopedEnv data_dirs{"XDG_DATA_DIRS", (data_dir.path() / "none").c_str()};
     ScopedEnv home{"HOME", home_dir.path().c_str()};
     ScopedEnv temp{"TEMP", temp_dir.path().c_str()};

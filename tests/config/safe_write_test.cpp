@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+
+#include "common/platform.h"
+#include "config/config.h"
+#include "tests/config/safe_write_fixture.h"
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using ost_test::CaptureOutput;
+using ost_test::ReadFile;
+using ost_test::SafeWriteTest;
+using ost_test::StrayFiles;
+
+// Only regular files are settings: what else stands at the path is read as a file that cannot
+// be read (at once, defaults kept, named on standard error) and is never written over.
+TEST_F(SafeWriteTest, OnlyRegularFilesAreReadOrWritten) {
+    const std::string path = dir_.File("default.cfg");
+    const std::string extended = dir_.File("ostrelind-doom.cfg");
+    const struct {
+        const char* label;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+#if !defined(_WIN32)
+        // Windows has no device or FIFO that could stand at a path in a directory.
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); },
+         "Not a regular file"},
+        {"a FIFO without a writer", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         "Not a regular file"},
+#endif
+        {"a directory", [&] { fs::create_directory(path); }, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(path);
+        c.make();
+        const fs::file_status before = fs::symlink_status(path);
+        ost_test::SetArgs({"setup", "-nogui", "-config", path, "-extraconfig", extended});
+        channels_ = 8;
+        testing::internal::CaptureStderr();
+        CaptureOutput([] { CFG_LoadAll(); });
+        EXPECT_EQ(channels_, 8);
+        channels_ = 12;
+        EXPECT_FALSE(CFG_SaveAll());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Failed to read settings from " + path + ": " + c.reason + "\n" +
+                      "Failed to save settings to " + path + ": " + c.reason + "\n");
+        EXPECT_EQ(fs::symlink_status(path).type(), before.type());
+        EXPECT_EQ(ReadFile(extended), CFG_SaveText(ConfigFileId::EXTENDED))
+            << "the other file is still saved";
+        EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg", "ostrelind-doom.cfg"}), "");
+    }
+}
+
+// Every failed save says where and why, whatever the cause, in the system's own words.
+TEST_F(SafeWriteTest, FailedSavesSayWhereAndWhy) {
+    const std::string folder = dir_.File("folder.cfg");
+    fs::create_directory(folder);
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {folder, "Is a directory"},
+        // 3 is the system's ERROR_PATH_NOT_FOUND on Windows.
+        {dir_.File("absent/default.cfg"),
+         OST_WINDOWS ? std::system_category().message(3) : "No such file or directory"},
+#if !defined(_WIN32)
+        // Symbolic links need rights of their own on Windows.
+        {dir_.File("loop.cfg"), "Too many levels of symbolic links"},
+#endif
+    };
+#if !defined(_WIN32)
+    fs::create_symlink("loop.cfg", dir_.File("loop.cfg"));
+#endif
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(CFG_SaveFile(ConfigFileId::VANILLA, c.path.c_str()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Failed to save settings to " + c.path + ": " + c.reason + "\n");
+    }
+}
+
+TEST_F(SafeWriteTest, NothingIsWrittenBeforeThePathsAreDecided) {
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_.path());
+    CFG_SaveAll();
+    fs::current_path(cwd);
+    EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
+} // namespace
