@@ -13,38 +13,19 @@
 #include "common/platform.h"
 #include "gamedata/gd_iwad.h"
 #include "gamedata/gd_mission.h"
+#include "tests/support/registry_value.h"
 #include "tests/support/stand_in_game.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
+using ost_test::RegistryValue;
 using ost_test::TempDir;
 
 std::string Utf8(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
 }
-
-// A string value under the local machine's root, in the view the key names, removed again.
-class RegistryValue {
-  public:
-    RegistryValue(const wchar_t* key, const wchar_t* name, const std::string& value) : key_(key) {
-        HKEY handle;
-        EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0,
-                                  KEY_WRITE | KEY_WOW64_64KEY, nullptr, &handle, nullptr),
-                  ERROR_SUCCESS);
-        const std::wstring wide = std::filesystem::path(std::u8string(value.begin(), value.end()));
-        EXPECT_EQ(RegSetValueExW(handle, name, 0, REG_SZ,
-                                 reinterpret_cast<const BYTE*>(wide.c_str()),
-                                 static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t))),
-                  ERROR_SUCCESS);
-        RegCloseKey(handle);
-    }
-    ~RegistryValue() { RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), KEY_WOW64_64KEY, 0); }
-
-  private:
-    std::wstring key_;
-};
 
 TEST(PlatformWindows, DirectoriesUseTheSystemsSeparator) {
     EXPECT_EQ(OST_DIR_SEPARATOR, '\\');
@@ -59,7 +40,7 @@ TEST(PlatformWindows, OwnPathIsTheRunningProgram) {
 
 TEST(PlatformWindows, RegistryStringsAreReadOthersAreNot) {
     const wchar_t* key = L"Software\\Wow6432Node\\Ostrelind\\Test";
-    RegistryValue value(key, L"Path", "C:\\Games\\Ünïcode");
+    RegistryValue value("Software\\Wow6432Node\\Ostrelind\\Test", "Path", "C:\\Games\\Ünïcode");
     EXPECT_EQ(PL_ReadRegistryString("Software\\Wow6432Node\\Ostrelind\\Test", "Path"),
               "C:\\Games\\Ünïcode");
     EXPECT_EQ(PL_ReadRegistryString("Software\\Wow6432Node\\Ostrelind\\Test", "Missing"),
@@ -86,8 +67,8 @@ TEST(PlatformWindows, SteamAndGogInstallsAreFoundThroughTheRegistry) {
     const std::string steam = Utf8(dir.path() / "Steam");
     dir.Write("GOG Doom/Doom2/doom2.wad", "IWAD");
     dir.Write("Steam/steamapps/common/hexen/base/hexen.wad", "IWAD");
-    RegistryValue gog_value(L"Software\\Wow6432Node\\GOG.com\\Games\\1435848742", L"PATH", gog);
-    RegistryValue steam_value(L"Software\\Wow6432Node\\Valve\\Steam", L"InstallPath", steam);
+    RegistryValue gog_value("Software\\Wow6432Node\\GOG.com\\Games\\1435848742", "PATH", gog);
+    RegistryValue steam_value("Software\\Wow6432Node\\Valve\\Steam", "InstallPath", steam);
 
     GD_ResetSearchDirectoriesForTests();
     const std::vector<std::string>& dirs = GD_SearchDirectories();

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "common/m_argv.h"
 #include "common/m_misc.h"
+#include "common/platform.h"
+#include "tests/support/registry_value.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -21,11 +24,33 @@ using ost_test::TempDir;
 using Names = std::vector<std::string>;
 
 constexpr int kAllMissions = (1 << GD_MISSION_COUNT) - 1;
-constexpr const char kSteamCommon[] = "home/.local/share/Steam/steamapps/common";
+// Where Steam lies in the test's tree: found through HOME on Linux, through the registry on
+// Windows.
+constexpr const char* kSteam = OST_WINDOWS ? "Steam" : "home/.local/share/Steam";
+const std::string kSteamCommon = std::string(kSteam) + "/steamapps/common";
 
-// Runs each search in a tree of its own: the current directory, the program's directory, HOME
-// and the data directories all lie in a temporary directory, and the environment variables
-// that feed the search are cleared, so nothing of this machine's own setup is found.
+// A search-path value of the given directories, as this system separates them.
+std::string PathList(std::initializer_list<std::string> dirs) {
+    std::string list;
+    for (const std::string& dir : dirs) {
+        if (&dir != dirs.begin()) {
+            list += OST_PATH_LIST_SEPARATOR;
+        }
+        list += dir;
+    }
+    return list;
+}
+
+// A path of the tables, written with "/", as this system writes it.
+std::string Native(std::string path) {
+    std::replace(path.begin(), path.end(), '/', OST_DIR_SEPARATOR);
+    return path;
+}
+
+// Runs each search in a tree of its own: the current directory, the program's directory, HOME,
+// the data directories and the registered Steam install all lie in a temporary directory, and
+// the environment variables that feed the search are cleared, so nothing of this machine's own
+// setup is found.
 class GdIwadTest : public ::testing::Test {
   protected:
     GdIwadTest()
@@ -59,6 +84,18 @@ class GdIwadTest : public ::testing::Test {
 
     std::string Touch(const std::string& relative) const { return tmp_.Write(relative, "IWAD"); }
 
+    // The directories the list closes with after the given ones: the data directories of the
+    // fixture's XDG variables on Linux, the fixed root directories on Windows.
+    Names Closing() const {
+        if (OST_WINDOWS) {
+            return {"\\doom2",  "\\plutonia", "\\tnt",      "\\doom_se", "\\doom",    "\\dooms",
+                    "\\doomsw", "\\heretic",  "\\hrtic_se", "\\hexen",   "\\hexendk", "\\strife"};
+        }
+        return {tmp_.File("xdg-home") + "/games/doom", tmp_.File("sys1") + "/games/doom",
+                tmp_.File("sys1") + "/doom", tmp_.File("sys2") + "/games/doom",
+                tmp_.File("sys2") + "/doom"};
+    }
+
     static Names Found(int mask) {
         Names names;
         for (const IwadInfo* iwad : GD_FindIwads(mask)) {
@@ -74,6 +111,10 @@ class GdIwadTest : public ::testing::Test {
     ScopedEnv doomwaddir_;
     ScopedEnv doomwadpath_;
     fs::path old_cwd_;
+#if defined(_WIN32)
+    ost_test::RegistryValue steam_{"Software\\Wow6432Node\\Valve\\Steam", "InstallPath",
+                                   tmp_.File(kSteam)};
+#endif
 };
 
 TEST_F(GdIwadTest, CurrentDirectoryNeedsNoList) {
@@ -93,6 +134,7 @@ TEST_F(GdIwadTest, SpellingsThatDifferInCase) {
         bool found;
     };
     // The variants tried: as written, lower, upper, upper with a lower extension, capitalised.
+    // Windows file names ignore case: there every spelling is found.
     constexpr Case kCases[] = {
         {"doom2.wad", true}, {"DOOM2.WAD", true},  {"DOOM2.wad", true},
         {"Doom2.wad", true}, {"dOOM2.WAD", false}, {"doom2.WAD", false},
@@ -102,7 +144,8 @@ TEST_F(GdIwadTest, SpellingsThatDifferInCase) {
         for (const char* dir : {"cwd", "waddir"}) {
             std::string path = Touch(std::string(dir) + "/" + c.on_disk);
             Rebuild();
-            EXPECT_EQ(Found(GD_MissionMask(MISSION_DOOM2)), c.found ? Names{"doom2.wad"} : Names{})
+            EXPECT_EQ(Found(GD_MissionMask(MISSION_DOOM2)),
+                      c.found || OST_WINDOWS ? Names{"doom2.wad"} : Names{})
                 << dir << "/" << c.on_disk;
             fs::remove(path);
         }
@@ -111,23 +154,16 @@ TEST_F(GdIwadTest, SpellingsThatDifferInCase) {
 
 TEST_F(GdIwadTest, ListInSearchOrder) {
     ScopedEnv waddir("DOOMWADDIR", tmp_.File("waddir").c_str());
-    ScopedEnv path("DOOMWADPATH", (tmp_.File("a") + ":" + tmp_.File("b") + ":").c_str());
+    ScopedEnv path("DOOMWADPATH", PathList({tmp_.File("a"), tmp_.File("b"), ""}).c_str());
     // Empty and relative data directories are not valid base directories.
     ScopedEnv dirs("XDG_DATA_DIRS", (tmp_.File("sys1") + "::share:" + tmp_.File("sys2")).c_str());
     Rebuild();
-    EXPECT_EQ(GD_SearchDirectories(), (Names{
-                                          ".",
-                                          tmp_.File("bin"),
-                                          tmp_.File("waddir"),
-                                          tmp_.File("a"),
-                                          tmp_.File("b"),
-                                          "",
-                                          tmp_.File("xdg-home") + "/games/doom",
-                                          tmp_.File("sys1") + "/games/doom",
-                                          tmp_.File("sys1") + "/doom",
-                                          tmp_.File("sys2") + "/games/doom",
-                                          tmp_.File("sys2") + "/doom",
-                                      }));
+    Names expected = {".", tmp_.File("bin"), tmp_.File("waddir"), tmp_.File("a"), tmp_.File("b"),
+                      ""};
+    for (const std::string& dir : Closing()) {
+        expected.push_back(dir);
+    }
+    EXPECT_EQ(GD_SearchDirectories(), expected);
 }
 
 TEST_F(GdIwadTest, DoomWadPathPieces) {
@@ -138,26 +174,29 @@ TEST_F(GdIwadTest, DoomWadPathPieces) {
     const Case kCases[] = {
         {"/a:/b:", {"/a", "/b", ""}},
         {"/a::/b", {"/a", "", "/b"}},
-        {"", {""}},
+        // The Windows environment holds no empty value: setting one unsets the variable.
+        {"", OST_WINDOWS ? Names{} : Names{""}},
         {":", {"", ""}},
         {"/only", {"/only"}},
         {"relative/dir", {"relative/dir"}},
     };
     for (const Case& c : kCases) {
-        ScopedEnv path("DOOMWADPATH", c.value);
+        std::string value = c.value;
+        std::replace(value.begin(), value.end(), ':', OST_PATH_LIST_SEPARATOR);
+        ScopedEnv path("DOOMWADPATH", value.c_str());
         Rebuild();
         const std::vector<std::string>& dirs = GD_SearchDirectories();
         ASSERT_GE(dirs.size(), 2 + c.pieces.size()) << c.value;
         EXPECT_EQ(Names(dirs.begin() + 2, dirs.begin() + 2 + c.pieces.size()), c.pieces)
             << '"' << c.value << '"';
-        EXPECT_EQ(dirs[2 + c.pieces.size()], tmp_.File("xdg-home") + "/games/doom") << c.value;
+        EXPECT_EQ(dirs[2 + c.pieces.size()], Closing().front()) << c.value;
     }
 }
 
 TEST_F(GdIwadTest, PieceNamingTheIwadItself) {
     Touch("store/doom2.wad");
     ScopedEnv path("DOOMWADPATH",
-                   (tmp_.File("elsewhere") + ":" + tmp_.File("store/DOOM2.WAD")).c_str());
+                   PathList({tmp_.File("elsewhere"), tmp_.File("store/DOOM2.WAD")}).c_str());
     Rebuild();
     // Only the IWAD the piece names counts; the other Doom II files are not in that directory.
     EXPECT_EQ(Found(GD_MissionMask(MISSION_DOOM2)), Names{"doom2.wad"});
@@ -182,6 +221,8 @@ TEST_F(GdIwadTest, OnlyFilesCountAsIwads) {
          [&] { fs::create_directories(tmp_.File("cwd/doom2.wad")); }, false},
         {"a directory in a search directory, in capitals",
          [&] { fs::create_directories(tmp_.File("waddir/DOOM2.WAD")); }, false},
+#if !defined(_WIN32)
+        // Symbolic links need rights of their own on Windows.
         {"a link to a file",
          [&] {
              Touch("store/real.wad");
@@ -196,6 +237,7 @@ TEST_F(GdIwadTest, OnlyFilesCountAsIwads) {
              fs::create_symlink(tmp_.File("store/folder"), tmp_.File("waddir/doom2.wad"));
          },
          false},
+#endif
     };
     for (const auto& c : cases) {
         c.make();
@@ -256,7 +298,10 @@ TEST_F(GdIwadTest, EntriesBeyondTheLimitAreLeftOut) {
     // directories after them are dropped.
     std::string value;
     for (int i = 0; i < 200; ++i) {
-        value += (i > 0 ? ":" : "") + tmp_.File("p" + std::to_string(i));
+        if (i > 0) {
+            value += OST_PATH_LIST_SEPARATOR;
+        }
+        value += tmp_.File("p" + std::to_string(i));
     }
     ScopedEnv path("DOOMWADPATH", value.c_str());
     Rebuild();
@@ -270,19 +315,37 @@ TEST_F(GdIwadTest, EntriesBeyondTheLimitAreLeftOut) {
     EXPECT_EQ(Found(kAllMissions), Names{"doom2.wad"});
 }
 
+// The sources after the environment's: the data directories on Linux; on Windows the installs
+// the registry names and Steam's (the fixed root directories lie outside any test's tree).
 TEST_F(GdIwadTest, EverySourceIsSearched) {
     ScopedEnv waddir("DOOMWADDIR", tmp_.File("waddir").c_str());
-    ScopedEnv path("DOOMWADPATH", (tmp_.File("a") + ":" + tmp_.File("b")).c_str());
-    Rebuild();
-    Touch("bin/plutonia.wad");
-    Touch("waddir/tnt.wad");
-    Touch("b/doom1.wad");
+    ScopedEnv path("DOOMWADPATH", PathList({tmp_.File("a"), tmp_.File("b")}).c_str());
+#if defined(_WIN32)
+    const std::string uninstall = "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\"
+                                  "Uninstall\\Final Doom for Windows 95";
+    ost_test::RegistryValue retail(uninstall, "UninstallString",
+                                   tmp_.File("retail") + "\\uninstl.exe /S " + tmp_.File("retail"));
+    ost_test::RegistryValue gog("Software\\Wow6432Node\\GOG.com\\Games\\1435848742", "PATH",
+                                tmp_.File("gog"));
+    Touch("retail/chex.wad");
+    Touch("gog/Final Doom/hacx.wad");
+    Touch(kSteamCommon + "/Strife/strife1.wad");
+#else
     Touch("xdg-home/games/doom/chex.wad");
     Touch("sys1/games/doom/hacx.wad");
     Touch("sys2/doom/freedm.wad");
     Touch("sys2/games/doom/strife1.wad");
-    EXPECT_EQ(Found(kAllMissions), (Names{"plutonia.wad", "tnt.wad", "doom1.wad", "chex.wad",
-                                          "hacx.wad", "freedm.wad", "strife1.wad"}));
+#endif
+    Rebuild();
+    Touch("bin/plutonia.wad");
+    Touch("waddir/tnt.wad");
+    Touch("b/doom1.wad");
+    const Names expected =
+        OST_WINDOWS
+            ? Names{"plutonia.wad", "tnt.wad", "doom1.wad", "chex.wad", "hacx.wad", "strife1.wad"}
+            : Names{"plutonia.wad", "tnt.wad",    "doom1.wad",  "chex.wad",
+                    "hacx.wad",     "freedm.wad", "strife1.wad"};
+    EXPECT_EQ(Found(kAllMissions), expected);
 }
 
 TEST_F(GdIwadTest, DataDirectoryDefaults) {
@@ -337,21 +400,22 @@ TEST_F(GdIwadTest, SteamSubpaths) {
         "Strife",
     };
     ScopedEnv path("DOOMWADPATH", tmp_.File("a").c_str());
-    fs::create_directories(tmp_.path() / kSteamCommon);
+    fs::create_directories(tmp_.File(kSteamCommon));
     Rebuild();
-    Touch(std::string(kSteamCommon) + "/doom 2/finaldoombase/PLUTONIA.WAD");
-    Touch(std::string(kSteamCommon) + "/hexen deathkings of the dark citadel/base/hexen.wad");
-    Touch(std::string(kSteamCommon) + "/DOOM 3 BFG Edition/base/wads/DOOM.WAD");
-    Touch(std::string(kSteamCommon) + "/Strife/strife1.wad");
+    Touch(kSteamCommon + "/doom 2/finaldoombase/PLUTONIA.WAD");
+    Touch(kSteamCommon + "/hexen deathkings of the dark citadel/base/hexen.wad");
+    Touch(kSteamCommon + "/DOOM 3 BFG Edition/base/wads/DOOM.WAD");
+    Touch(kSteamCommon + "/Strife/strife1.wad");
     // Only the listed sub-paths: not the Steam directory itself nor other games' folders.
-    Touch("home/.local/share/Steam/doom2.wad");
-    Touch(std::string(kSteamCommon) + "/heretic/base/heretic.wad");
+    Touch(std::string(kSteam) + "/doom2.wad");
+    Touch(kSteamCommon + "/heretic/base/heretic.wad");
 
     Names expected = {".", tmp_.File("bin"), tmp_.File("a")};
     for (const char* subpath : kSubpaths) {
-        expected.push_back(tmp_.File(kSteamCommon) + "/" + subpath);
+        expected.push_back(
+            M_PathJoin(tmp_.File(kSteam), Native("steamapps/common/" + std::string(subpath))));
     }
-    expected.push_back(tmp_.File("xdg-home") + "/games/doom");
+    expected.push_back(Closing().front());
     Names dirs = GD_SearchDirectories();
     ASSERT_GE(dirs.size(), expected.size());
     EXPECT_EQ(Names(dirs.begin(), dirs.begin() + expected.size()), expected);
@@ -360,7 +424,8 @@ TEST_F(GdIwadTest, SteamSubpaths) {
 
 TEST_F(GdIwadTest, GusPatchOffer) {
     const std::string instruments =
-        tmp_.File(kSteamCommon) + "/DOOM 3 BFG Edition/base/classicmusic/instruments";
+        M_PathJoin(tmp_.File(kSteam),
+                   Native("steamapps/common/DOOM 3 BFG Edition/base/classicmusic/instruments"));
     struct Case {
         const char* setting;
         bool steam;
@@ -375,7 +440,7 @@ TEST_F(GdIwadTest, GusPatchOffer) {
         {"", false, nullptr, ""},
     };
     for (const Case& c : kCases) {
-        fs::remove_all(tmp_.path() / "home/.local");
+        fs::remove_all(tmp_.File(kSteam));
         if (c.steam) {
             fs::create_directories(instruments);
         }
