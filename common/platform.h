@@ -116,6 +116,12 @@ enum PlPathKind : int {
 // What exists at path (links followed).
 PlPathKind PL_PathKind(const char* path);
 
+#if !defined(_WIN32)
+// Sleeps until the descriptor can be read or timeout_ms have passed: true when it can be read
+// (false too when a signal ended the sleep).
+bool PL_WaitReadable(int descriptor, int timeout_ms);
+#endif
+
 // The screen's horizontal dots per inch from the system's own display query, or nothing where
 // the media library's answer is the one to use.
 std::optional<int> PL_ScreenDpi();

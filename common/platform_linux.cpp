@@ -8,6 +8,7 @@
 #include <SDL_hints.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -525,4 +526,9 @@ PlPathKind PL_PathKind(const char* path) {
 
 std::optional<int> PL_ScreenDpi() {
     return std::nullopt;
+}
+
+bool PL_WaitReadable(int descriptor, int timeout_ms) {
+    pollfd entry{descriptor, POLLIN, 0};
+    return poll(&entry, 1, timeout_ms) > 0;
 }

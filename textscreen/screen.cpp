@@ -15,6 +15,12 @@
 #include "textscreen/keys.h"
 #include "textscreen/utf8.h"
 
+// Last: with the X11 driver it brings Xlib's macros along.
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(_WIN32)
+#include <SDL_syswm.h>
+#define OST_X11_WAIT 1
+#endif
+
 namespace {
 
 constexpr int kCellBytes = TS_SCREEN_W * TS_SCREEN_H * 2;
@@ -66,6 +72,8 @@ struct Screen {
     int output_width = 0;
     int output_height = 0;
     unsigned presents = 0;
+    // The X11 connection, for the short waits; -1 with any other driver.
+    int display_fd = -1;
 };
 
 Screen screen;
@@ -86,6 +94,9 @@ TsEventHook event_hook = nullptr;
 void* event_hook_data = nullptr;
 const void* event_hook_owner = nullptr;
 TsClock clock_source = nullptr;
+// The event queue holds what the system had sent when the last wait ended, so reading it need
+// not pump the system's events again until it has once been read empty.
+bool queue_current = false;
 
 void ExpandGlyphs(const TsFont& font) {
     const int w = font.cell_width;
@@ -158,13 +169,19 @@ int OpenFailed() {
     return 0;
 }
 
+// Every wait asks this, so the cells are taken eight bytes at a time: the OR of all words has
+// a blink bit in an attribute byte when any cell has one.
 bool AnyCellBlinks() {
-    for (int i = 1; i < kCellBytes; i += 2) {
-        if (cells[i] & 0x80) {
-            return true;
-        }
+    static_assert(kCellBytes % 8 == 0);
+    std::uint64_t any = 0;
+    for (int i = 0; i < kCellBytes; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, &cells[i], 8);
+        any |= word;
     }
-    return false;
+    std::uint8_t bytes[8];
+    std::memcpy(bytes, &any, 8);
+    return ((bytes[1] | bytes[3] | bytes[5] | bytes[7]) & 0x80) != 0;
 }
 
 // The attribute a cell shows: blinking text hidden in the blink phase that hides it.
@@ -509,8 +526,15 @@ void PresentPlain(int x0, int y0, int x1, int y1) {
     SDL_DestroyTexture(texture);
 }
 
+// Whether a present has nothing to do: the picture on screen is whole, every cell is as it was
+// rendered, and none blinks. Most rounds of a ticker end here.
+bool PictureIsCurrent() {
+    return !screen.spoiled && !screen.texture_stale && !screen.colors_stale &&
+           screen.texture != nullptr && screen.shown_valid && !AnyCellBlinks() &&
+           std::memcmp(cells.data(), last_cells.data(), kCellBytes) == 0;
+}
+
 void PresentChanges(int x0, int y0, int x1, int y1) {
-    const CellArea changed = RenderCells(x0, y0, x1, y1, false);
     int ow = 0;
     int oh = 0;
     SDL_GetRendererOutputSize(screen.renderer, &ow, &oh);
@@ -519,6 +543,10 @@ void PresentChanges(int x0, int y0, int x1, int y1) {
         screen.output_height = oh;
         screen.spoiled = true;
     }
+    if (PictureIsCurrent()) {
+        return;
+    }
+    const CellArea changed = RenderCells(x0, y0, x1, y1, false);
     if (screen.texture_stale && screen.texture != nullptr) {
         SDL_DestroyTexture(screen.texture);
         screen.texture = nullptr;
@@ -575,6 +603,49 @@ int WatchEvents(void*, SDL_Event* event) {
         break;
     }
     return 1;
+}
+
+int DisplayConnection(SDL_Window* window) {
+#if defined(OST_X11_WAIT)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        return ConnectionNumber(info.info.x11.display);
+    }
+#endif
+    (void)window;
+    return -1;
+}
+
+// An event pushed by another thread wakes only SDL's own wait, so a wait of ours is kept short.
+constexpr int kShortWaitMs = 16;
+
+// A short timed wait on X11, as a ticker makes a thousand times a second: SDL's own pumps the
+// system's events twice and reads the connection once more before it sleeps. This one pumps
+// once and sleeps on the connection; like SDL's, it sleeps on when what woke it brought no
+// event. False when SDL's wait is the one to use.
+bool WaitOnDisplayConnection(int timeout) {
+    if (screen.display_fd < 0 || timeout <= 0 || timeout > kShortWaitMs) {
+        return false;
+    }
+#if defined(OST_X11_WAIT)
+    const std::uint32_t start = SDL_GetTicks();
+    for (;;) {
+        // Pumping flushes what is still to be sent to the server and leaves Xlib's own queue
+        // empty, so the connection has all there is to wait for.
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+            return true;
+        }
+        const std::uint32_t elapsed = SDL_GetTicks() - start;
+        if (elapsed >= static_cast<std::uint32_t>(timeout) ||
+            !PL_WaitReadable(screen.display_fd, timeout - static_cast<int>(elapsed))) {
+            return true;
+        }
+    }
+#else
+    return false;
+#endif
 }
 
 int KeyForKeyDown(const SDL_KeyboardEvent& key) {
@@ -688,6 +759,7 @@ int TS_OpenScreen() {
     ExpandGlyphs(*screen.font);
     cells.fill(0);
     SDL_AddEventWatch(WatchEvents, nullptr);
+    screen.display_fd = DisplayConnection(screen.window);
     // Platform text input is on while SDL starts; it follows the input mode from here on.
     if (input_mode == TS_KEYS_TEXT) {
         SDL_StartTextInput();
@@ -802,7 +874,16 @@ void TS_SetWindowIcon(const std::uint8_t* pixels, int width, int height) {
 
 int TS_ReadKey() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    for (;;) {
+        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) {
+            if (queue_current) {
+                queue_current = false;
+                return -1;
+            }
+            SDL_PumpEvents();
+            queue_current = true;
+            continue;
+        }
         if (event_hook != nullptr && event_hook(&event, event_hook_data) != 0) {
             continue;
         }
@@ -811,7 +892,6 @@ int TS_ReadKey() {
             return key;
         }
     }
-    return -1;
 }
 
 int TS_EffectiveTimeout(int timeout) {
@@ -826,6 +906,12 @@ int TS_EffectiveTimeout(int timeout) {
 
 void TS_WaitForInput(int timeout) {
     const int wait = TS_EffectiveTimeout(timeout);
+    // Devices that SDL polls change only when it pumps.
+    const bool polled_devices = SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_SENSOR) != 0;
+    queue_current = !polled_devices;
+    if (!polled_devices && WaitOnDisplayConnection(wait)) {
+        return;
+    }
     // SDL's own wait sleeps in the system until an event arrives or the time is up (on X11
     // without waking at all). It waits into a real event: waiting without one makes SDL 2.26
     // allocate a queue entry on every pass on drivers without a native wait (dummy), never
