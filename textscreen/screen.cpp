@@ -18,7 +18,7 @@
 // Last: with the X11 driver it brings Xlib's macros along.
 #if defined(SDL_VIDEO_DRIVER_X11) && !defined(_WIN32)
 #include <SDL_syswm.h>
-#define OST_X11_WAIT 1
+#define OST_X11 1
 #endif
 
 namespace {
@@ -162,6 +162,30 @@ void DestroyScreen() {
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     screen = Screen{};
+}
+
+// An OpenGL renderer that SDL picked by itself, whose OpenGL draws on the processor (Mesa's
+// llvmpipe and softpipe, as under Xvfb or without a graphics driver).
+bool RendersOnTheProcessor() {
+#if defined(OST_X11)
+    SDL_RendererInfo info;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((asked != nullptr && asked[0] != '\0') ||
+        SDL_GetRendererInfo(screen.renderer, &info) != 0 ||
+        std::strncmp(info.name, "opengl", 6) != 0 || SDL_GL_GetCurrentContext() == nullptr) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned name);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name =
+        get_string != nullptr ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
+    return name != nullptr &&
+           (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+            std::strstr(name, "Software Rasterizer") != nullptr);
+#else
+    return false;
+#endif
 }
 
 int OpenFailed() {
@@ -606,7 +630,7 @@ int WatchEvents(void*, SDL_Event* event) {
 }
 
 int DisplayConnection(SDL_Window* window) {
-#if defined(OST_X11_WAIT)
+#if defined(OST_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
@@ -628,7 +652,7 @@ bool WaitOnDisplayConnection(int timeout) {
     if (screen.display_fd < 0 || timeout <= 0 || timeout > kShortWaitMs) {
         return false;
     }
-#if defined(OST_X11_WAIT)
+#if defined(OST_X11)
     const std::uint32_t start = SDL_GetTicks();
     for (;;) {
         // Pumping flushes what is still to be sent to the server and leaves Xlib's own queue
@@ -737,6 +761,13 @@ int TS_OpenScreen() {
         return OpenFailed();
     }
     screen.renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (screen.renderer != nullptr && RendersOnTheProcessor()) {
+        // SDL's own renderer on the window's framebuffer shows the same picture for a tenth of
+        // the work per present (and no rasterising threads).
+        SDL_DestroyRenderer(screen.renderer);
+        screen.renderer = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (screen.renderer == nullptr) {
         screen.renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE);
     }
