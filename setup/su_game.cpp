@@ -112,7 +112,7 @@ void BindGameSpecificSettings(int mission) {
         CFG_BindVariable("messageson", &g.show_messages);
         g.savedir = CFG_MakeSaveDir("hexen.wad");
         if (g.savedir.empty()) {
-            g.savedir = "hexndata/";
+            g.savedir = M_StringJoin("hexndata", OST_DIR_SEPARATOR_S);
         }
     }
     if (mission == MISSION_STRIFE) {

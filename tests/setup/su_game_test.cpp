@@ -12,6 +12,7 @@
 #include "setup/su_startup.h"
 #include "tests/setup/su_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/death_test.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_files.h"
 
@@ -27,6 +28,7 @@ void Continue() {
 
 struct ChoiceCase {
     const char* label;
+    // Argument 0 is the program's name; it lies in the test's program directory.
     std::vector<std::string> args;
     std::vector<const char*> iwads;
     // The mission chosen without asking, or -1 when the window asks.
@@ -46,10 +48,11 @@ class GameChoice : public ost_test::SetupScreenFixture,
     }
     // Empty IWAD files of these names where the search looks, then a fresh start with the
     // command line.
-    void Start(const std::vector<const char*>& iwads, const std::vector<std::string>& args) {
+    void Start(const std::vector<const char*>& iwads, std::vector<std::string> args) {
         for (const char* iwad : iwads) {
             wads.Write(iwad, "");
         }
+        args[0] = ProgramNamed(args[0]);
         ost_test::ResetSetupState(args);
     }
 
@@ -79,25 +82,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GameChoice,
     ::testing::Values(
         ChoiceCase{"GameOptionWinsOverTheName",
-                   {"/x/ostrelind-doom-setup", "-game", "hexen"},
+                   {"ostrelind-doom-setup", "-game", "hexen"},
                    {},
                    MISSION_HEXEN},
         ChoiceCase{"GameOptionAsLastArgumentCountsAsAbsent",
-                   {"/x/ostrelind-strife-setup", "-game"},
+                   {"ostrelind-strife-setup", "-game"},
                    {},
                    MISSION_STRIFE},
-        ChoiceCase{
-            "ProgramNameSelects", {"/usr/games/ostrelind-heretic-setup"}, {}, MISSION_HERETIC},
-        ChoiceCase{"FirstGameInTableOrderWins", {"./hexen-and-doom"}, {}, MISSION_DOOM},
+        ChoiceCase{"ProgramNameSelects", {"ostrelind-heretic-setup"}, {}, MISSION_HERETIC},
+        ChoiceCase{"FirstGameInTableOrderWins", {"hexen-and-doom"}, {}, MISSION_DOOM},
         ChoiceCase{"NameMatchIsCaseSensitive",
-                   {"/x/OSTRELIND-HERETIC-SETUP"},
+                   {"OSTRELIND-HERETIC-SETUP"},
                    {"heretic.wad", "strife1.wad"},
                    -1},
-        ChoiceCase{"TwoGamesWithDataAsk", {"/x/setup"}, {"doom2.wad", "strife1.wad"}, -1},
-        ChoiceCase{"OneGameWithDataIsChosen", {"/x/setup"}, {"heretic1.wad"}, MISSION_HERETIC},
-        ChoiceCase{"NoDataMeansDoom", {"/x/setup"}, {}, MISSION_DOOM},
+        ChoiceCase{"TwoGamesWithDataAsk", {"setup"}, {"doom2.wad", "strife1.wad"}, -1},
+        ChoiceCase{"OneGameWithDataIsChosen", {"setup"}, {"heretic1.wad"}, MISSION_HERETIC},
+        ChoiceCase{"NoDataMeansDoom", {"setup"}, {}, MISSION_DOOM},
         ChoiceCase{"SeveralIwadsOfOneGameDoNotAsk",
-                   {"/x/setup"},
+                   {"setup"},
                    {"doom2.wad", "tnt.wad", "freedoom1.wad"},
                    MISSION_DOOM}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -110,13 +112,14 @@ TEST(GameChoiceDeath, UnknownGameIsFatalAndCaseMatters) {
         options.dir = dir.path().string();
         const ost_test::ChildResult result =
             ost_test::RunChild({ost_test::ProgramPath(), "-nogui", "-game", value}, options);
-        EXPECT_EQ(result.status, 255) << value;
-        EXPECT_EQ(result.err, std::string("Invalid parameter - '") + value + "'\n\n");
+        EXPECT_EQ(result.status, ost_test::kFatalStatus) << value;
+        EXPECT_EQ(result.err,
+                  ost_test::TextMode(std::string("Invalid parameter - '") + value + "'\n\n"));
     }
 }
 
 TEST_F(GameChoice, SelectGameOffersTheGamesWithDataAndThePickedOneOpensItsMenu) {
-    Start({"doom2.wad", "STRIFE1.WAD"}, {"/x/setup"});
+    Start({"doom2.wad", "STRIFE1.WAD"}, {"setup"});
 
     SU_ChooseGame(SU_GameChosen);
     SU_ApplyDesktopTitle();
@@ -141,7 +144,7 @@ TEST_F(GameChoice, SelectGameOffersTheGamesWithDataAndThePickedOneOpensItsMenu) 
     TS_DesktopStep();
 
     EXPECT_EQ(SU_GameMission(), MISSION_STRIFE);
-    EXPECT_EQ(SU_GameExecutable(), "ostrelind-strife");
+    EXPECT_EQ(SU_GameExecutable(), std::string("ostrelind-strife") + OST_EXECUTABLE_SUFFIX);
     ASSERT_EQ(SU_FoundIwads().size(), 1u);
     EXPECT_STREQ(SU_FoundIwads()[0]->file_name, "strife1.wad");
     EXPECT_EQ(ScreenRow(0).substr(0, 34), " Ostrelind Strife Setup ver 3.1.0 ");
@@ -149,7 +152,7 @@ TEST_F(GameChoice, SelectGameOffersTheGamesWithDataAndThePickedOneOpensItsMenu) 
 }
 
 TEST_F(GameChoice, EscapeBeforeAPickLeavesNoWindowAndChoosesNothing) {
-    Start({"doom.wad", "hexen.wad"}, {"/x/setup"});
+    Start({"doom.wad", "hexen.wad"}, {"setup"});
 
     SU_ChooseGame(Continue);
     ost_test::PushKey(SDL_SCANCODE_ESCAPE);
@@ -170,7 +173,7 @@ TEST_F(GameSettings, ScreenSizeAndMessagesShareOneVariableUnderTheirGamesNames) 
     for (const Case& c :
          {Case{0, "screenblocks", 9, "show_messages"}, Case{2, "screenblocks", 9, "messageson"},
           Case{3, "screensize", 10, nullptr}}) {
-        ost_test::ResetSetupState({"/x/ostrelind-setup"});
+        ost_test::ResetSetupState({Program()});
         SU_UseGame(&su_games[c.game]);
         SU_RegisterGameSettings();
         EXPECT_EQ(su_game_settings.screensize, c.screen_default) << c.screen_name;
@@ -185,11 +188,11 @@ TEST_F(GameSettings, ScreenSizeAndMessagesShareOneVariableUnderTheirGamesNames) 
 
 TEST_F(GameSettings, HexenSaveDirectoryFollowsSavedir) {
     const std::string wanted = (data_dir.path() / "my saves").string();
-    ost_test::ResetSetupState({"/x/ostrelind-setup", "-savedir", wanted});
+    ost_test::ResetSetupState({Program(), "-savedir", wanted});
     SU_UseGame(&su_games[2]);
     CFG_SetConfigDir(nullptr);
     SU_RegisterGameSettings();
-    EXPECT_EQ(su_game_settings.savedir, wanted + "/");
+    EXPECT_EQ(su_game_settings.savedir, wanted + OST_DIR_SEPARATOR);
     EXPECT_TRUE(std::filesystem::is_directory(wanted));
 }
 
@@ -199,7 +202,7 @@ TEST_F(GameSettings, HexenSaveDirectoryIsHexndataBesideTheProgram) {
     SU_UseGame(&su_games[2]);
     CFG_SetConfigDir(M_ProgramDir().c_str());
     SU_RegisterGameSettings();
-    EXPECT_EQ(su_game_settings.savedir, "hexndata/");
+    EXPECT_EQ(su_game_settings.savedir, std::string("hexndata") + OST_DIR_SEPARATOR);
 }
 
 // The BFG Edition's instruments are offered once the sound settings are bound, and a choice
@@ -216,7 +219,7 @@ TEST_F(GameSettings, GusPatchOfferTakesEffectUnlessTheFileSaysOtherwise) {
     SU_LoadGameSettings();
     EXPECT_EQ(su_sound.gus_patch_path, instruments);
 
-    ost_test::ResetSetupState({"/x/ostrelind-setup"});
+    ost_test::ResetSetupState({Program()});
     data_dir.Write("ostrelind-doom/ostrelind-doom.cfg", "gus_patch_path \"/my/patches\"\n");
     SU_UseGame(&su_games[0]);
     SU_LoadGameSettings();
