@@ -5,13 +5,16 @@
 //   arg <text>       each argument after argument 0
 //   line <text>      each line of the response file named by an "@" argument, as it stands
 //   file <name>      each file beside that response file when the game started
-//   exists <path>    or "missing <path>", for each path of OST_STAND_IN_WATCH (":"-separated)
+//   exists <path>    or "missing <path>", for each path of OST_STAND_IN_WATCH (separated as
+//                    search paths are: ":", or ";" on Windows)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+
+#include "common/platform.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ void RecordWatched(std::FILE* out, const char* list) {
     std::string paths = list;
     std::size_t start = 0;
     while (start <= paths.size()) {
-        std::size_t end = paths.find(':', start);
+        std::size_t end = paths.find(OST_PATH_LIST_SEPARATOR, start);
         if (end == std::string::npos) {
             end = paths.size();
         }

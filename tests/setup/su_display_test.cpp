@@ -49,7 +49,9 @@ TEST_P(VideoDriver, EnvironmentWinsOverTheSetting) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VideoDriver,
     ::testing::Values(DriverCase{"UserEnvironmentWins", "x11", "wayland", "x11"},
-                      DriverCase{"EmptyEnvironmentStillCountsAsSet", "", "wayland", ""},
+                      // Linux holds an empty value, which counts as set; the Windows
+                      // environment holds none, and the setting fills it.
+                      DriverCase{"EmptyEnvironment", "", "wayland", OST_WINDOWS ? "wayland" : ""},
                       DriverCase{"SettingFillsAnUnsetEnvironment", nullptr, "dummy", "dummy"},
                       DriverCase{"NoSettingLeavesItAlone", nullptr, "", nullptr}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/death_test.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -15,6 +16,7 @@ using ost_test::ChildResult;
 using ost_test::ProgramPath;
 using ost_test::RunChild;
 using ost_test::TempDir;
+using ost_test::TextMode;
 
 // Runs the built program with no display and no user files within reach.
 class Entry : public testing::Test {
@@ -26,6 +28,7 @@ class Entry : public testing::Test {
                        "WAYLAND_DISPLAY",
                        "SDL_VIDEODRIVER",
                        "XDG_DATA_HOME=" + dir.File("data"),
+                       "APPDATA=" + dir.File("data"),
                        "HOME=" + dir.File("home"),
                        "TEMP=" + dir.path().string(),
                        "DOOMWADDIR",
@@ -44,7 +47,7 @@ TEST_F(Entry, VersionPrintsTheBannerAndExits) {
     for (const char* option : {"-version", "--version"}) {
         const ChildResult result = Run({"-nogui", option, "@never-read.rsp"});
         EXPECT_EQ(result.status, 0) << option;
-        EXPECT_EQ(result.out, "Ostrelind Doom 3.1.0\n") << option;
+        EXPECT_EQ(result.out, TextMode("Ostrelind Doom 3.1.0\n")) << option;
         EXPECT_EQ(result.err, "") << option;
     }
 }
@@ -53,25 +56,26 @@ TEST_F(Entry, VersionInsideAResponseFileIsNotHonoured) {
     const std::string rsp = dir.Write("version.rsp", "-version\n");
     const ChildResult result = Run({"-nogui", "@" + rsp});
     EXPECT_EQ(result.out.find("Ostrelind Doom 3.1.0"), std::string::npos) << result.out;
-    EXPECT_EQ(result.out.rfind("Found response file " + rsp + "!\n", 0), 0u) << result.out;
+    EXPECT_EQ(result.out.rfind(TextMode("Found response file " + rsp + "!\n"), 0), 0u)
+        << result.out;
 }
 
 TEST_F(Entry, MissingResponseFileEndsWithStatusOne) {
     const ChildResult result = Run({"@" + dir.File("absent.rsp")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "\nNo such response file!");
+    EXPECT_EQ(result.out, TextMode("\nNo such response file!"));
 }
 
-TEST_F(Entry, FatalErrorsPrintTheMessageAndABlankLineAndExit255) {
+TEST_F(Entry, FatalErrorsPrintTheMessageAndABlankLineAndExitWithTheFatalStatus) {
     const std::string rsp = dir.Write("bad.rsp", "-warp \"1");
-    const std::string message = "Quotes unclosed in response file '" + rsp + "'\n\n";
+    const std::string message = TextMode("Quotes unclosed in response file '" + rsp + "'\n\n");
     // Without -nogui the box is tried too; with no display it cannot show and the run ends.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"-nogui", "@" + rsp}, std::vector<std::string>{"@" + rsp}}) {
         const ChildResult result = Run(args);
-        EXPECT_EQ(result.status, 255);
+        EXPECT_EQ(result.status, ost_test::kFatalStatus);
         EXPECT_EQ(result.err, message);
-        EXPECT_EQ(result.out, "Found response file " + rsp + "!\n");
+        EXPECT_EQ(result.out, TextMode("Found response file " + rsp + "!\n"));
     }
 }
 

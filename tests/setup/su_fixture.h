@@ -81,6 +81,11 @@ struct SetupDirs {
         return "/opt/ostrelind/ostrelind-setup";
     }
 
+    // The program under another name, beside Program().
+    std::string ProgramNamed(const std::string& name) const {
+        return (std::filesystem::path(Program()).parent_path() / name).string();
+    }
+
     // Where CFG_SetConfigDir(nullptr) puts the files.
     std::string ConfigFile(const char* name) const {
         return (data_dir.path() / "ostrelind-doom" / name).string();

@@ -28,8 +28,8 @@ using ost_test::StandInGame;
 class Launch : public ost_test::SetupFixture {};
 
 TEST_F(Launch, ForwardsOwnArgumentsOneALineQuotingWhiteSpace) {
-    ost_test::ResetSetupState({"/x/ostrelind-setup", "-iwad", "my doom2.wad", "-warp", "1", "",
-                               "tab\there", "new\nline"});
+    ost_test::ResetSetupState(
+        {Program(), "-iwad", "my doom2.wad", "-warp", "1", "", "tab\there", "new\nline"});
     SU_UseGame(&su_games[0]);
     StandInGame game("ostrelind-doom");
 
@@ -38,7 +38,7 @@ TEST_F(Launch, ForwardsOwnArgumentsOneALineQuotingWhiteSpace) {
     EXPECT_EQ(SU_FinishLaunch(std::move(launch)), 0);
 
     // Read back line by line, the argument holding a line feed spans two lines.
-    EXPECT_EQ(game.Recorded("line"),
+    EXPECT_EQ(game.ResponseLines(),
               (std::vector<std::string>{"-iwad", "\"my doom2.wad\"", "-warp", "1", "",
                                         "\"tab\there\"", "\"new", "line\""}));
     const fs::path response = game.ResponsePath();
@@ -69,7 +69,9 @@ TEST_F(Launch, ResponseFileThatCannotBeWrittenWhollyStartsNoGame) {
     std::unique_ptr<SuLaunch> launch = SU_BeginLaunch();
     const fs::path response = launch->path;
     std::fclose(launch->stream);
-    launch->stream = std::fopen("/dev/full", "w");
+    // A full disk where the system has a device for one; elsewhere a stream that takes no writes.
+    launch->stream =
+        OST_WINDOWS ? std::fopen(response.string().c_str(), "r") : std::fopen("/dev/full", "w");
     ASSERT_NE(launch->stream, nullptr);
     SU_WriteLaunchArg(launch.get(), "-warp");
     testing::internal::CaptureStderr();
@@ -81,10 +83,12 @@ TEST_F(Launch, ResponseFileThatCannotBeWrittenWhollyStartsNoGame) {
 
 TEST_F(Launch, GameIsLookedForBesideTheProgram) {
     SU_UseGame(&su_games[0]);
+    const std::string executable = SU_GameExecutable();
+    EXPECT_EQ(executable, std::string("ostrelind-doom") + OST_EXECUTABLE_SUFFIX);
     // The test program's own directory holds no game.
-    EXPECT_EQ(SU_RunGameProcess("ostrelind-doom", "@nothing"), -1);
+    EXPECT_EQ(SU_RunGameProcess(executable.c_str(), "@nothing"), -1);
     StandInGame game("ostrelind-doom");
-    EXPECT_EQ(SU_RunGameProcess("ostrelind-doom", "@nothing"), 0);
+    EXPECT_EQ(SU_RunGameProcess(executable.c_str(), "@nothing"), 0);
     EXPECT_EQ(game.Recorded("arg"), std::vector<std::string>{"@nothing"});
 }
 
@@ -109,18 +113,19 @@ class LaunchWithScreen : public ost_test::SetupScreenFixture {};
 
 // The game's status does not matter, and both files are on disk before the game starts.
 TEST_F(LaunchWithScreen, MainMenuLaunchSavesRunsAndExitsWithZero) {
-    ost_test::ResetSetupState({"/x/ostrelind-setup", "-warp", "1"});
+    ost_test::ResetSetupState({Program(), "-warp", "1"});
     SU_UseGame(&su_games[3]);
     SU_LoadGameSettings();
     StandInGame game("ostrelind-strife");
     const std::string vanilla = ConfigFile("strife.cfg");
     const std::string extended = ConfigFile("ostrelind-strife.cfg");
-    ost_test::ScopedEnv watch("OST_STAND_IN_WATCH", (vanilla + ":" + extended).c_str());
+    ost_test::ScopedEnv watch("OST_STAND_IN_WATCH",
+                              (vanilla + OST_PATH_LIST_SEPARATOR + extended).c_str());
     ost_test::ScopedEnv status("OST_STAND_IN_STATUS", "3");
 
     EXPECT_EXIT(SU_LaunchGame(nullptr, nullptr), ::testing::ExitedWithCode(0), "");
 
-    EXPECT_EQ(game.Recorded("line"), (std::vector<std::string>{"-warp", "1"}));
+    EXPECT_EQ(game.ResponseLines(), (std::vector<std::string>{"-warp", "1"}));
     EXPECT_EQ(game.Recorded("exists"), (std::vector<std::string>{vanilla, extended}));
     EXPECT_FALSE(fs::exists(fs::path(game.ResponsePath()).parent_path()));
 }
@@ -128,17 +133,23 @@ TEST_F(LaunchWithScreen, MainMenuLaunchSavesRunsAndExitsWithZero) {
 // With the screen already closed, a file that cannot be saved is told on standard error, and
 // the game starts all the same.
 TEST_F(LaunchWithScreen, AFailedSaveIsToldAndTheGameStillStarts) {
-    ost_test::ResetSetupState({"/x/ostrelind-setup", "-warp", "1"});
+    ost_test::ResetSetupState({Program(), "-warp", "1"});
     SU_UseGame(&su_games[3]);
     SU_LoadGameSettings();
     StandInGame game("ostrelind-strife");
     const std::string vanilla = ConfigFile("strife.cfg");
-    fs::create_directories(vanilla);
 
-    EXPECT_EXIT(SU_LaunchGame(nullptr, nullptr), ::testing::ExitedWithCode(0),
-                "^Failed to save settings to " + vanilla + ": Is a directory\n$");
+    // The directory is made inside the statement: where a death test's child repeats the test
+    // (Windows), the settings must have been read before it is there, as they were here.
+    EXPECT_EXIT(
+        {
+            fs::create_directories(vanilla);
+            SU_LaunchGame(nullptr, nullptr);
+        },
+        ::testing::ExitedWithCode(0),
+        ost_test::StderrIs("Failed to save settings to " + vanilla + ": Is a directory\n"));
 
-    EXPECT_EQ(game.Recorded("line"), (std::vector<std::string>{"-warp", "1"}));
+    EXPECT_EQ(game.ResponseLines(), (std::vector<std::string>{"-warp", "1"}));
     EXPECT_TRUE(fs::is_directory(vanilla));
 }
 
@@ -165,7 +176,7 @@ TEST_F(LaunchWithScreen, TestRunUsesTemporaryCopiesAndComesBack) {
     EXPECT_EQ(directory.parent_path(), temp_dir.path());
     const std::string tmp = (directory / "tmp.cfg").string();
     const std::string extratmp = (directory / "extratmp.cfg").string();
-    EXPECT_EQ(game.Recorded("line"),
+    EXPECT_EQ(game.ResponseLines(),
               (std::vector<std::string>{"-testcontrols", "-config \"" + tmp + "\"",
                                         "-extraconfig \"" + extratmp + "\""}));
     EXPECT_EQ(game.Recorded("file"),

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,7 @@ TEST_F(MainMenu, LaunchLabelNamesTheGame) {
                             "Save parameters and launch Hexen",
                             "Save parameters and launch STRIFE!"};
     for (int game = 0; game < SU_GAME_COUNT; ++game) {
-        ost_test::ResetSetupState({"/x/ostrelind-setup"});
+        ost_test::ResetSetupState({Program()});
         TsWindow* menu = Open(game);
         const std::string row = ScreenRect(menu->x, menu->y + 7, menu->width, 1);
         EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), labels[game]);
@@ -218,14 +219,30 @@ TEST_F(MainMenu, AFailedSaveShowsAnErrorAndKeepsTheQuestion) {
     EXPECT_EQ(*box->title, "Error");
     TS_PaintDesktop();
     const std::string frame = FrameText(box);
-    // The path breaks onto a line of its own where the whole line would not fit the screen.
-    const std::string shown =
-        line.size() <= 74 ? line : "Failed to save settings to\n" + path + ": Is a directory";
-    for (std::size_t start = 0; start <= shown.size();) {
-        const std::size_t end = std::min(shown.find('\n', start), shown.size());
-        EXPECT_NE(frame.find(shown.substr(start, end - start)), std::string::npos) << frame;
-        start = end + 1;
+    // The text's rows, between the title's separator and the action row's.
+    std::vector<std::string> rows;
+    std::istringstream frame_rows(frame);
+    int separators = 0;
+    for (std::string row; std::getline(frame_rows, row);) {
+        if (row.starts_with("├")) {
+            ++separators;
+        } else if (separators == 1) {
+            row = row.substr(std::string("│ ").size());
+            row.erase(row.find_last_not_of(" │") + 1);
+            rows.push_back(row);
+        }
     }
+    // Broken at blanks to fit the screen; the path starts a row of its own where the whole line
+    // would not fit.
+    std::string joined;
+    for (const std::string& row : rows) {
+        EXPECT_LE(row.size(), 74u) << frame;
+        joined += (joined.empty() ? "" : " ") + row;
+    }
+    EXPECT_EQ(joined, line) << frame;
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0] == "Failed to save settings to", line.size() > 74) << frame;
+    EXPECT_EQ(rows.size() > 1 && rows[1].starts_with(path), line.size() > 74) << frame;
     EXPECT_TRUE(std::filesystem::exists(ConfigFile("ostrelind-doom.cfg")))
         << "the other file is saved all the same";
 

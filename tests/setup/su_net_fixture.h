@@ -72,13 +72,14 @@ class NetWindows : public SetupScreenFixture {
         StandInGame stand_in(su_games[game].program_stem);
         const std::string vanilla = ConfigFile(su_games[game].vanilla_file);
         const std::string extended = ConfigFile(su_games[game].extended_file);
-        ScopedEnv watch("OST_STAND_IN_WATCH", (vanilla + ":" + extended).c_str());
+        ScopedEnv watch("OST_STAND_IN_WATCH",
+                        (vanilla + OST_PATH_LIST_SEPARATOR + extended).c_str());
         ScopedEnv status("OST_STAND_IN_STATUS", "4");
         EXPECT_EXIT(launch(), ::testing::ExitedWithCode(0), "");
         EXPECT_EQ(stand_in.Recorded("exists"), (std::vector<std::string>{vanilla, extended}));
         EXPECT_FALSE(
             std::filesystem::exists(std::filesystem::path(stand_in.ResponsePath()).parent_path()));
-        return stand_in.Recorded("line");
+        return stand_in.ResponseLines();
     }
 
     TempDir wads;

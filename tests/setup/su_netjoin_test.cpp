@@ -45,7 +45,7 @@ class JoinLines : public JoinWindow, public ::testing::WithParamInterface<JoinCa
 
 TEST_P(JoinLines, InTheGamesOrderThenTheProgramsOwnArguments) {
     const JoinCase& c = GetParam();
-    ost_test::ResetSetupState({"/x/ostrelind-setup", "-nomusic"});
+    ost_test::ResetSetupState({Program(), "-nomusic"});
     UseGame(c.game, {c.iwad});
     SU_JoinSetupWindow(nullptr, nullptr);
     c.choose(su_game_options);

@@ -43,7 +43,7 @@ class ResponseLines : public StartWindows, public ::testing::WithParamInterface<
 
 TEST_P(ResponseLines, InTheGamesOrderThenTheProgramsOwnArguments) {
     const LinesCase& c = GetParam();
-    ost_test::ResetSetupState({"/x/ostrelind-setup", "-nomusic"});
+    ost_test::ResetSetupState({Program(), "-nomusic"});
     UseGame(c.game, c.iwads);
     SU_GameSetupWindow("Start", c.server);
     c.choose(su_game_options);

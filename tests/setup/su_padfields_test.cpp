@@ -554,7 +554,7 @@ TEST_F(PadFields, CapturingForASettingOutsideTheButtonListIsFatal) {
     int stray = 0;
     Show(SU_CreatePadButtonField(&stray));
     Type({SDL_SCANCODE_RETURN});
-    EXPECT_EXIT(Press(stick, 2), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(Press(stick, 2), ::testing::ExitedWithCode(ost_test::kFatalStatus),
                 ost_test::StderrIs("Couldn't find virtual button\n\n"));
 }
 

@@ -407,8 +407,9 @@ TEST_P(FirstRunFiles, WriteEverySettingOfTheGameWithItsDefault) {
     CFG_SaveAll();
 
     const std::string config_dir = CFG_ConfigDir();
-    EXPECT_EQ(config_dir, (data_dir.path() / "ostrelind-doom").string() + "/");
-    const std::string savedir = config_dir + "savegames/hexen.wad/";
+    EXPECT_EQ(config_dir, (data_dir.path() / "ostrelind-doom").string() + OST_DIR_SEPARATOR);
+    // Where the settings lie beside the program (Windows), Hexen saves beside it too.
+    const std::string savedir = OST_WINDOWS ? "hexndata\\" : config_dir + "savegames/hexen.wad/";
     const std::string music_packs = config_dir + "music-packs";
 
     const Lines vanilla = WrittenLines(ost_test::ReadFile(config_dir + game.vanilla));

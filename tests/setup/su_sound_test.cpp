@@ -405,7 +405,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SoundWindow, MusicPacksOpensTheDirectory) {
     UseGame(0);
-    ASSERT_FALSE(su_sound.music_pack_path.empty());
+    ASSERT_EQ(su_sound.music_pack_path, ConfigFile("music-packs"));
+    EXPECT_TRUE(std::filesystem::is_directory(su_sound.music_pack_path));
     PL_SetShellOpenHook(RecordOpen);
     TsWindow* window = OpenSound();
     Type({SDL_SCANCODE_M});

@@ -28,7 +28,7 @@ class Startup : public ost_test::SetupFixture {
 };
 
 TEST_F(Startup, ProgramNamedForAGameShowsItsTitleFromTheFirstFrame) {
-    ost_test::ResetSetupState({"/usr/games/ostrelind-heretic-setup"});
+    ost_test::ResetSetupState({ProgramNamed("ostrelind-heretic-setup")});
     SU_ChooseGame(SU_GameChosen);
     SU_ApplyVideoDriver();
     SU_OpenSetupScreen();
@@ -68,7 +68,7 @@ TEST_F(Startup, ScreenOpensOnlyWhereThePlayerCanSeeItOrAskedFor) {
         dir.Write("data/ostrelind-doom/ostrelind-doom.cfg", c.extended_file);
         ost_test::ChildOptions options;
         options.env = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME=" + dir.File("data"),
-                       "HOME=" + dir.File("home")};
+                       "APPDATA=" + dir.File("data"), "HOME=" + dir.File("home")};
         options.env.push_back(c.environment_driver == nullptr
                                   ? std::string("SDL_VIDEODRIVER")
                                   : std::string("SDL_VIDEODRIVER=") + c.environment_driver);
@@ -94,9 +94,17 @@ TEST_F(Startup, ScreenOpensOnlyWhereThePlayerCanSeeItOrAskedFor) {
 // that lies beside it: the directory comes from its own path, not from argument 0.
 TEST_F(Startup, AStartByNameSearchesTheProgramsOwnDirectory) {
     ost_test::TempDir dir;
-    const std::string bin = dir.File("bin");
+    const std::filesystem::path bin = dir.path() / "bin";
+    const std::string program = std::string("ostrelind-setup") + OST_EXECUTABLE_SUFFIX;
     std::filesystem::create_directories(bin);
-    std::filesystem::copy_file(ost_test::ProgramPath(), bin + "/ostrelind-setup");
+    std::filesystem::copy_file(ost_test::ProgramPath(), bin / program);
+    // The libraries it was linked with lie beside it on Windows.
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(ost_test::ProgramPath()).parent_path())) {
+        if (entry.path().extension() == ".dll") {
+            std::filesystem::copy_file(entry.path(), bin / entry.path().filename());
+        }
+    }
     dir.Write("bin/heretic.wad", "IWAD");
     std::filesystem::create_directories(dir.File("work"));
     const struct {
@@ -105,8 +113,14 @@ TEST_F(Startup, AStartByNameSearchesTheProgramsOwnDirectory) {
         bool search_path;
     } cases[] = {
         {"by name through PATH", "ostrelind-setup", true},
-        {"by full path", bin + "/ostrelind-setup", false},
+        {"by full path", (bin / program).string(), false},
     };
+    // The settings lie beside the program on Windows, in the preference directory on Linux.
+    const std::string settings = OST_WINDOWS ? (bin / "heretic.cfg").string()
+                                             : dir.File("data") + "/ostrelind-doom/heretic.cfg";
+    const std::string path =
+        bin.string() + OST_PATH_LIST_SEPARATOR +
+        (OST_WINDOWS ? PL_GetEnv("PATH").value_or("") : std::string("/usr/bin:/bin"));
     for (const auto& c : cases) {
         ost_test::ChildOptions options;
         options.env = {"DISPLAY",
@@ -114,8 +128,9 @@ TEST_F(Startup, AStartByNameSearchesTheProgramsOwnDirectory) {
                        "SDL_VIDEODRIVER",
                        "DOOMWADDIR",
                        "DOOMWADPATH",
-                       "PATH=" + bin + ":/usr/bin:/bin",
+                       "PATH=" + path,
                        "XDG_DATA_HOME=" + dir.File("data"),
+                       "APPDATA=" + dir.File("data"),
                        "XDG_DATA_DIRS=" + dir.File("none"),
                        "HOME=" + dir.File("home")};
         options.dir = dir.File("work");
@@ -123,8 +138,7 @@ TEST_F(Startup, AStartByNameSearchesTheProgramsOwnDirectory) {
         options.timeout_seconds = 10;
         // The game is settled and its settings read before the screen fails to open here.
         const ost_test::ChildResult result = ost_test::RunChild({c.arg0}, options);
-        EXPECT_NE(result.out.find("saving config in " + dir.File("data") +
-                                  "/ostrelind-doom/heretic.cfg\n"),
+        EXPECT_NE(result.out.find(ost_test::TextMode("saving config in " + settings + "\n")),
                   std::string::npos)
             << c.label << "\n"
             << result.out << result.err;

@@ -6,8 +6,9 @@
 
 #include "common/m_misc.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace ost_test {
 
@@ -44,10 +45,31 @@ std::wstring EnvironmentBlock(const std::vector<std::string>& changes) {
     return block;
 }
 
-void Drain(HANDLE pipe, std::string* sink) {
-    char buffer[4096];
-    DWORD n = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+// The program a shell would start for the name: the first directory of the child's PATH that
+// holds it, ".exe" added to a name without one. CreateProcessW would search our own PATH.
+std::wstring FoundOnPath(const std::wstring& name, const std::wstring& environment) {
+    std::wstring path;
+    for (const wchar_t* e = environment.c_str(); *e != L'\0'; e += wcslen(e) + 1) {
+        if (_wcsnicmp(e, L"PATH=", 5) == 0) {
+            path = e + 5;
+        }
+    }
+    wchar_t found[MAX_PATH];
+    const DWORD length = SearchPathW(path.c_str(), name.c_str(), L".exe", MAX_PATH, found, nullptr);
+    return length > 0 && length < MAX_PATH ? std::wstring(found, length) : name;
+}
+
+// Takes what waits in the pipe without blocking: a process the child started (Wine's desktop,
+// say) may keep the pipe's other end open long after the child is gone.
+void DrainAvailable(HANDLE pipe, std::string* sink) {
+    DWORD available = 0;
+    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+        char buffer[4096];
+        DWORD n = 0;
+        if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &n, nullptr) ||
+            n == 0) {
+            return;
+        }
         sink->append(buffer, n);
     }
 }
@@ -75,13 +97,13 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
     startup.hStdOutput = out_write;
     startup.hStdError = err_write;
     std::wstring env = EnvironmentBlock(options.env);
-    const std::wstring program = Wide(argv[0]);
+    const std::wstring program =
+        options.search_path ? FoundOnPath(Wide(argv[0]), env) : Wide(argv[0]);
     const std::wstring dir = Wide(options.dir);
     PROCESS_INFORMATION process = {};
-    const BOOL started =
-        CreateProcessW(options.search_path ? nullptr : program.c_str(), line.data(), nullptr,
-                       nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, env.data(),
-                       options.dir.empty() ? nullptr : dir.c_str(), &startup, &process);
+    const BOOL started = CreateProcessW(
+        program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+        env.data(), options.dir.empty() ? nullptr : dir.c_str(), &startup, &process);
     CloseHandle(out_write);
     CloseHandle(err_write);
     CloseHandle(null_in);
@@ -91,16 +113,23 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
         result.err = "could not start " + argv[0];
         return result;
     }
-    std::thread out_thread(Drain, out_read, &result.out);
-    std::thread err_thread(Drain, err_read, &result.err);
-    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(options.timeout_seconds) * 1000) !=
-        WAIT_OBJECT_0) {
-        result.timed_out = true;
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hProcess, INFINITE);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+    for (;;) {
+        DrainAvailable(out_read, &result.out);
+        DrainAvailable(err_read, &result.err);
+        if (WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            result.timed_out = true;
+            TerminateProcess(process.hProcess, 1);
+            WaitForSingleObject(process.hProcess, INFINITE);
+            break;
+        }
     }
-    out_thread.join();
-    err_thread.join();
+    DrainAvailable(out_read, &result.out);
+    DrainAvailable(err_read, &result.err);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     result.status = result.timed_out ? -1 : static_cast<int>(code);

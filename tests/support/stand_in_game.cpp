@@ -13,7 +13,8 @@ namespace ost_test {
 StandInGame::StandInGame(const char* executable) {
     std::filesystem::copy_file(std::string(OST_BUILD_DIR) + "/tools/stand_in_game" +
                                    OST_EXECUTABLE_SUFFIX,
-                               bin.path() / (std::string(executable) + OST_EXECUTABLE_SUFFIX));
+                               bin.path() / (std::string(executable) + OST_EXECUTABLE_SUFFIX),
+                               std::filesystem::copy_options::overwrite_existing);
     SU_SetGameDirectoryForTests(bin.path().string());
 }
 
@@ -27,6 +28,18 @@ std::vector<std::string> StandInGame::Recorded(const std::string& tag) const {
         }
     }
     return found;
+}
+
+std::vector<std::string> StandInGame::ResponseLines() const {
+    std::vector<std::string> lines = Recorded("line");
+    for (std::string& line : lines) {
+        const bool carriage_return = !line.empty() && line.back() == '\r';
+        EXPECT_EQ(carriage_return, OST_WINDOWS) << "the line end of \"" << line << "\"";
+        if (carriage_return) {
+            line.pop_back();
+        }
+    }
+    return lines;
 }
 
 std::string StandInGame::ResponsePath() const {

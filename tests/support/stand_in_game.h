@@ -19,6 +19,9 @@ struct StandInGame {
 
     // The record's lines that start with the tag, without it.
     std::vector<std::string> Recorded(const std::string& tag) const;
+    // The response file's lines, each checked to end as a text-mode file ends it here (CR LF
+    // on Windows, which the games there read as blank space), given without that end.
+    std::vector<std::string> ResponseLines() const;
     // The response file's path, from the one "@" argument.
     std::string ResponsePath() const;
 };

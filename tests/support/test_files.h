@@ -9,7 +9,7 @@
 namespace ost_test {
 
 // A fresh directory under the system's temporary directory, removed with everything in it
-// when the object goes away.
+// when the object goes away. A death test's child that repeats the test shares the parent's.
 class TempDir {
   public:
     TempDir();
@@ -24,12 +24,17 @@ class TempDir {
     std::string Write(std::string_view name, std::string_view bytes) const;
 
   private:
+    void Make();
+
     std::filesystem::path path_;
+    bool owned_ = true;
 };
 
 std::string ReadFile(const std::filesystem::path& path);
 // The names in a directory, sorted.
 std::vector<std::string> EntryNames(const std::filesystem::path& dir);
+// Text as a text-mode stream writes it on this system: each line feed as CR LF on Windows.
+std::string TextMode(std::string_view text);
 
 // Sets (or with a null value unsets) an environment variable for the life of the object.
 class ScopedEnv {
