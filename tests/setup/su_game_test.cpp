@@ -2,6 +2,8 @@
 // settings that only some games bind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "tests/setup/su_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/death_test.h"
+#include "tests/support/registry_value.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_files.h"
 
@@ -208,13 +211,19 @@ TEST_F(GameSettings, HexenSaveDirectoryIsHexndataBesideTheProgram) {
 // The BFG Edition's instruments are offered once the sound settings are bound, and a choice
 // saved in the file still wins.
 TEST_F(GameSettings, GusPatchOfferTakesEffectUnlessTheFileSaysOtherwise) {
-    const std::string instruments =
-        (home_dir.path() /
-         ".local/share/Steam/steamapps/common/DOOM 3 BFG Edition/base/classicmusic/instruments")
-            .string();
-    home_dir.Write(".local/share/Steam/steamapps/common/DOOM 3 BFG Edition/base/classicmusic/"
-                   "instruments/ACBASS.PAT",
-                   "");
+    // Steam in the test's tree: found through HOME on Linux, through the registry on Windows.
+    const std::filesystem::path steam =
+        home_dir.path() / (OST_WINDOWS ? "Steam" : ".local/share/Steam");
+#if defined(_WIN32)
+    ost_test::RegistryValue registered("Software\\Wow6432Node\\Valve\\Steam", "InstallPath",
+                                       steam.string());
+#endif
+    const std::string instruments = (steam / "steamapps" / "common" / "DOOM 3 BFG Edition" /
+                                     "base" / "classicmusic" / "instruments")
+                                        .string();
+    std::filesystem::create_directories(instruments);
+    std::ofstream(std::filesystem::path(instruments) / "ACBASS.PAT").close();
+    GD_ResetSearchDirectoriesForTests();
     SU_UseGame(&su_games[0]);
     SU_LoadGameSettings();
     EXPECT_EQ(su_sound.gus_patch_path, instruments);
