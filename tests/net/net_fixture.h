@@ -1,14 +1,18 @@
-// Real UDP peers on loopback, a search clock the test moves, and the rerun of a test inside a
-// private network namespace.
+// Real UDP peers on loopback and a search clock the test moves.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdint>
@@ -18,37 +22,25 @@
 
 #include "net/net_query.h"
 #include "net/net_sdl.h"
-#include "tests/support/net_namespace.h"
 
 namespace ost_test {
 
-// Starts the current test again inside a private network namespace and takes its result.
-inline void RerunInNetNamespace(const NetNamespaceOptions& options = {}) {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter =
-        std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
-    const int status = RunInNetNamespace({"/proc/self/exe", filter}, options);
-    if (status == NET_NAMESPACE_UNAVAILABLE) {
-        GTEST_SKIP() << "no private network namespace can be made here";
-    }
-    EXPECT_EQ(status, 0) << "the test failed inside its network namespace (output above)";
-}
-
-// The test body below runs only inside its own network namespace.
-#define OST_IN_NET_NAMESPACE(...)                                                                  \
-    if (!ost_test::InNetNamespace()) {                                                             \
-        ost_test::RerunInNetNamespace(__VA_ARGS__);                                                \
-        return;                                                                                    \
-    }
-
-// A plain UDP socket on 127.0.0.1 (or the address given), for sending to and reading from the
-// program's socket.
+// A plain UDP socket on 127.0.0.1 (or the address given, in network byte order), for sending
+// to and reading from the program's socket.
 class Peer {
   public:
-    explicit Peer(std::uint16_t port = 0, in_addr_t host = htonl(INADDR_LOOPBACK)) {
+    explicit Peer(std::uint16_t port = 0, std::uint32_t host = htonl(INADDR_LOOPBACK)) {
+#if defined(_WIN32)
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+#else
         fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        // Windows would let a second socket take the port over; only the namespace tests,
+        // which run on Linux, listen on a fixed one.
         const int on = 1;
         setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+#endif
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = host;
@@ -58,26 +50,38 @@ class Peer {
         getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
         port_ = ntohs(address.sin_port);
     }
-    ~Peer() { close(fd_); }
+    ~Peer() {
+#if defined(_WIN32)
+        closesocket(fd_);
+        WSACleanup();
+#else
+        close(fd_);
+#endif
+    }
     Peer(const Peer&) = delete;
     Peer& operator=(const Peer&) = delete;
 
-    bool bound() const { return bound_; }
-    int port() const { return port_; }
+    bool bound() const {
+        return bound_;
+    }
+    int port() const {
+        return port_;
+    }
     void SendTo(int port, const std::string& bytes) const {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         to.sin_port = htons(static_cast<std::uint16_t>(port));
-        sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        sendto(fd_, bytes.data(), static_cast<int>(bytes.size()), 0,
+               reinterpret_cast<sockaddr*>(&to), sizeof to);
     }
     // Every datagram waiting now, after waiting up to wait_ms for the first.
     std::vector<std::string> Received(int wait_ms = 0) const {
         std::vector<std::string> got;
         pollfd waiting{fd_, POLLIN, 0};
-        while (poll(&waiting, 1, got.empty() ? wait_ms : 0) > 0) {
+        while (Poll(&waiting, got.empty() ? wait_ms : 0) > 0) {
             char buffer[2048];
-            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+            const int n = static_cast<int>(recv(fd_, buffer, sizeof buffer, 0));
             if (n < 0) {
                 break;
             }
@@ -87,7 +91,18 @@ class Peer {
     }
 
   private:
-    int fd_ = -1;
+#if defined(_WIN32)
+    using Socket = SOCKET;
+    static int Poll(pollfd* fd, int wait_ms) {
+        return WSAPoll(fd, 1, wait_ms);
+    }
+#else
+    using Socket = int;
+    static int Poll(pollfd* fd, int wait_ms) {
+        return poll(fd, 1, wait_ms);
+    }
+#endif
+    Socket fd_;
     int port_ = 0;
     bool bound_ = false;
 };

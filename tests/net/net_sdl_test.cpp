@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/m_argv.h"
@@ -41,7 +41,7 @@ class UdpModule : public testing::Test {
             if (NET_ContextPoll(context_, address, packet)) {
                 return true;
             }
-            usleep(1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
     }
@@ -201,8 +201,9 @@ TEST(NetFatalErrors, SeventeenthModuleAndAnUnknownAddressEndTheProgram) {
                 NET_AddModule(context, &net_sdl_module);
             }
         },
-        testing::ExitedWithCode(255), StderrIs("NET_AddModule: No more modules for context\n\n"));
-    EXPECT_EXIT(DropStrayAddress(), testing::ExitedWithCode(255),
+        testing::ExitedWithCode(ost_test::kFatalStatus),
+        StderrIs("NET_AddModule: No more modules for context\n\n"));
+    EXPECT_EXIT(DropStrayAddress(), testing::ExitedWithCode(ost_test::kFatalStatus),
                 StderrIs("NET_SDL_FreeAddress: Attempted to remove an unused address!\n\n"));
 }
 

@@ -1,0 +1,290 @@
+// The server lists of "Join a Network Game" against stand-in servers run as processes in a
+// network namespace of the test's own (Linux only).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/build_config.h"
+#include "net/net_query.h"
+#include "setup/su_gameoptions.h"
+#include "setup/su_netjoin.h"
+#include "tests/net/net_fixture.h"
+#include "tests/net/net_namespace_fixture.h"
+#include "tests/setup/su_fixture.h"
+#include "tests/setup/su_net_fixture.h"
+#include "tests/support/net_namespace.h"
+#include "tests/support/screen_harness.h"
+
+namespace {
+
+using ost_test::DOOM;
+using ost_test::HEXEN;
+using ost_test::StandInServer;
+
+class JoinWindow : public ost_test::NetWindows {};
+
+// Search clocks the tests choose: each counts its readings, so a test sees whether anything
+// still polls.
+int clock_readings = 0;
+std::uint32_t CountingClock() {
+    ++clock_readings;
+    return SDL_GetTicks();
+}
+// A hundred times faster, so that the 2 s repeats of an unanswered search pass at once.
+std::uint32_t FastClock() {
+    ++clock_readings;
+    return SDL_GetTicks() * 100;
+}
+
+// Master at the built-in name (127.0.0.1:2342 in the namespace) listing the game servers.
+class ServerList : public JoinWindow {
+  protected:
+    void SetUp() override {
+        JoinWindow::SetUp();
+        clock_readings = 0;
+        NET_SetTickSource(CountingClock);
+    }
+    void TearDown() override {
+        NET_SetTickSource(nullptr);
+        JoinWindow::TearDown();
+    }
+
+    // A game server on a free port of 127.0.0.1 (or the address given); returns its address.
+    std::string GameServer(std::vector<std::string> options, const char* bind = "127.0.0.1:0") {
+        options.insert(options.end(), {"--bind", bind});
+        servers_.push_back(std::make_unique<StandInServer>("game", options));
+        EXPECT_TRUE(servers_.back()->ready());
+        const std::string host = std::string(bind).substr(0, std::string(bind).find(':'));
+        return host + ":" + std::to_string(servers_.back()->ports().at(0));
+    }
+    void Master(std::vector<std::string> options) {
+        options.insert(options.end(), {"--bind", "127.0.0.1:2342"});
+        master_ = std::make_unique<StandInServer>("master", options);
+        ASSERT_TRUE(master_->ready());
+    }
+
+    static bool SearchOver() {
+        for (const SearchTarget& target : NET_SearchTargets()) {
+            if (target.state == NET_QUERY_QUEUED || target.state == NET_QUERY_QUERIED) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Runs the desktop loop as the program does, a user event keeping its wait short once
+    // nothing polls any more, until the condition holds (false after 10 s).
+    template <typename Until>
+    static bool Pump(Until until) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!until()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            TS_DesktopStep();
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+            TS_DesktopWait();
+        }
+        return true;
+    }
+    static void PumpRounds(int rounds) {
+        Pump([&] { return rounds-- == 0; });
+    }
+    // Opens the Internet search from the join window with a click, as a player does, and
+    // lets it run to its end.
+    void SearchInternet() {
+        ClickOn("Find server on Internet...");
+        ASSERT_EQ(TS_TopWindow()->title, "Find Internet server");
+        ASSERT_TRUE(Pump(SearchOver));
+        PumpRounds(3);
+    }
+    // The list window's row showing the text, or empty.
+    static std::string RowWith(const std::string& text) {
+        std::istringstream frame(Frame());
+        for (std::string line; std::getline(frame, line);) {
+            if (line.find(text) != std::string::npos) {
+                return line;
+            }
+        }
+        return "";
+    }
+
+    std::vector<std::unique_ptr<StandInServer>> servers_;
+    std::unique_ptr<StandInServer> master_;
+};
+
+TEST_F(ServerList, ShowsTimeAddressPlayersAndDescriptionOfWhatSpeaksOurProtocol) {
+    OST_IN_NET_NAMESPACE();
+    UseGame(DOOM, {"doom2.wad"});
+    const std::string busy =
+        GameServer({"--players", "2", "--max-players", "4", "--description", "Deathmatch fun"});
+    GameServer({"--description", "Quiet"}, "127.0.0.2:2342");
+    GameServer({"--protocols", "OTHER_GAME_1", "--description", "Foreign"});
+    GameServer({"--description", std::string(60, 'x')});
+    Master({"--entry", busy, "--entry", "127.0.0.2:2342", "--entry",
+            "127.0.0.1:" + std::to_string(servers_[2]->ports()[0]), "--entry",
+            "127.0.0.1:" + std::to_string(servers_[3]->ports()[0])});
+    SU_JoinSetupWindow(nullptr, nullptr);
+    SearchInternet();
+
+    EXPECT_TRUE(std::regex_search(
+        RowWith(busy), std::regex("│ +[0-9]+ms +" + busy + " +\\(2/4\\) Deathmatch fun +│")))
+        << Frame();
+    // Port 2342 is left out; no players, no count.
+    EXPECT_TRUE(std::regex_search(RowWith("Quiet"), std::regex("ms +127\\.0\\.0\\.2 +Quiet +│")))
+        << Frame();
+    EXPECT_EQ(RowWith("Foreign"), "") << "a server of another protocol is listed";
+    // The long description runs past the pane: scrolled to its end with the bar's arrow
+    // (code page 437's 26), it shows 46 characters.
+    for (int i = 0; i < 20; ++i) {
+        ClickOn("\x1a");
+    }
+    EXPECT_NE(RowWith(std::string(46, 'x')), "") << Frame();
+    EXPECT_EQ(RowWith(std::string(47, 'x')), "") << Frame();
+    EXPECT_EQ(RowWith("No compatible servers found."), "");
+
+    // The search is over and nothing polls any more.
+    const int readings = clock_readings;
+    PumpRounds(5);
+    EXPECT_EQ(clock_readings, readings);
+}
+
+struct PickCase {
+    const char* label;
+    // The server's options; its address is the one picked.
+    std::vector<std::string> server;
+    // The connect address afterwards: the server's, or the one already there.
+    bool takes_address;
+    const char* iwad_after;
+    // A message box's title and a line of its text, or null for none.
+    const char* box_title;
+    const char* box_text;
+};
+
+void PrintTo(const PickCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class Pick : public ServerList, public ::testing::WithParamInterface<PickCase> {};
+
+// Doom and Chex Quest are found; Doom is selected when the pick comes.
+TEST_P(Pick, SetsTheAddressAndTheIwadOrSaysWhyNot) {
+    OST_IN_NET_NAMESPACE();
+    const PickCase& c = GetParam();
+    UseGame(DOOM, {"doom.wad", "chex.wad"});
+    const std::string address = GameServer(c.server);
+    Master({"--entry", address});
+    su_game_options.connect_address = "kept.example";
+    SU_JoinSetupWindow(nullptr, nullptr);
+    TsWindow* join = TS_TopWindow();
+    SearchInternet();
+    ClickOn(address.c_str());
+
+    EXPECT_EQ(su_game_options.connect_address, c.takes_address ? address : "kept.example");
+    EXPECT_EQ(su_game_options.iwad_name, c.iwad_after);
+    if (c.box_text == nullptr) {
+        EXPECT_EQ(TS_TopWindow(), join) << Frame();
+    } else {
+        ASSERT_NE(TS_TopWindow(), join);
+        EXPECT_EQ(TS_TopWindow()->title.value_or(""), c.box_title);
+        EXPECT_NE(Frame().find(c.box_text), std::string::npos) << Frame();
+        Type({SDL_SCANCODE_ESCAPE});
+        // The list stays after a refusal and is closed after a warning.
+        EXPECT_EQ(TS_TopWindow() == join, c.takes_address);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, Pick,
+    ::testing::Values(PickCase{"MatchingGameSelectsItsIwad",
+                               {"--players", "1", "--mode", "3", "--mission", "4"},
+                               true,
+                               "chex.wad",
+                               nullptr,
+                               nullptr},
+                      PickCase{"NoPlayersLeavesTheIwad",
+                               {"--players", "0", "--mode", "3", "--mission", "4"},
+                               true,
+                               "doom.wad",
+                               nullptr,
+                               nullptr},
+                      PickCase{"GameInProgressIsRefused",
+                               {"--state", "1", "--players", "1", "--mode", "3", "--mission", "4"},
+                               false,
+                               "doom.wad",
+                               "Cannot connect to server",
+                               "Gameplay is already in progress"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ServerList, MissingIwadWarningNamesTheGame) {
+    OST_IN_NET_NAMESPACE();
+    UseGame(DOOM, {"doom.wad"});
+    const std::string address = GameServer({"--players", "3", "--mode", "2", "--mission", "1"});
+    Master({"--entry", address});
+    su_game_options.connect_address = "kept.example";
+    SU_JoinSetupWindow(nullptr, nullptr);
+    TsWindow* join = TS_TopWindow();
+    SearchInternet();
+    ClickOn(address.c_str());
+    EXPECT_EQ(Frame(), "┌───────────────────────────────────────────────┐\n"
+                       "│ The game on this server seems to be:          │\n"
+                       "│                                               │\n"
+                       "│    Doom II                                    │\n"
+                       "│                                               │\n"
+                       "│ but the IWAD file doom2.wad is not found!     │\n"
+                       "│ Without the required IWAD file, it may not be │\n"
+                       "│ possible to join this game.                   │\n"
+                       "├───────────────────────────────────────────────┤\n"
+                       "│                   ESC=Close                   │\n"
+                       "└───────────────────────────────────────────────┘");
+    // The address is taken all the same, and the list is closed.
+    EXPECT_EQ(su_game_options.connect_address, address);
+    Type({SDL_SCANCODE_ESCAPE});
+    EXPECT_EQ(TS_TopWindow(), join);
+}
+
+// Closing the list while the master keeps silent stops the polling at once; the next search
+// starts afresh and finds the server an answering master names.
+TEST_F(ServerList, ClosingBeforeTheEndStopsPollingAndTheNextSearchStartsAfresh) {
+    OST_IN_NET_NAMESPACE();
+    UseGame(DOOM, {"doom2.wad"});
+    Master({"--reply", "silent"});
+    SU_JoinSetupWindow(nullptr, nullptr);
+    ClickOn("Find server on Internet...");
+    PumpRounds(20);
+    ASSERT_FALSE(SearchOver());
+    Type({SDL_SCANCODE_ESCAPE});
+    ASSERT_EQ(TS_TopWindow()->title, "Join multiplayer game");
+    const int readings = clock_readings;
+    PumpRounds(20);
+    EXPECT_EQ(clock_readings, readings) << "the search is still polled";
+
+    master_.reset();
+    const std::string address = GameServer({"--description", "Fresh"});
+    Master({"--entry", address});
+    SearchInternet();
+    EXPECT_NE(RowWith("Fresh"), "") << Frame();
+    EXPECT_EQ(NET_SearchTargets().size(), 2u) << "the silent search's master is still there";
+}
+
+TEST_F(ServerList, NoAnswerEndsWithNoCompatibleServersFound) {
+    OST_IN_NET_NAMESPACE();
+    NET_SetTickSource(FastClock);
+    UseGame(DOOM, {"doom2.wad"});
+    Master({"--reply", "silent"});
+    SU_JoinSetupWindow(nullptr, nullptr);
+    SearchInternet();
+    const std::string row = RowWith("No compatible servers found.");
+    // In the middle column, which starts after the 7 of the first.
+    EXPECT_NE(row.find("│        No compatible servers found."), std::string::npos) << Frame();
+}
+
+} // namespace
