@@ -133,6 +133,65 @@ std::optional<std::string> RegistryString(const char* key_path, const char* valu
     return result;
 }
 
+// The name a replacement of target is first written under, beside it:
+// "." + name + ".<pid>.<n>.tmp"; everything up to the pid is the prefix.
+std::wstring SiblingPrefix(const std::wstring& target) {
+    const std::size_t slash = target.find_last_of(L"\\/");
+    const std::size_t name = slash == std::wstring::npos ? 0 : slash + 1;
+    return target.substr(0, name) + L"." + target.substr(name) + L".";
+}
+
+// True unless the process is still running; this one has no replacement under way.
+bool ProcessGone(DWORD pid) {
+    if (pid == GetCurrentProcessId()) {
+        return true;
+    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (process == nullptr) {
+        // Any other refusal (a process of another user) means it is there.
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    }
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return !running;
+}
+
+// Removes what replacements of target killed half-way left behind: files of that name whose
+// writing process is gone.
+void RemoveLeftovers(const std::wstring& target) {
+    const std::wstring prefix = SiblingPrefix(target);
+    const std::size_t slash = prefix.find_last_of(L"\\/");
+    const std::wstring dir = slash == std::wstring::npos ? L"" : prefix.substr(0, slash + 1);
+    const std::wstring name_prefix = prefix.substr(dir.size());
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((prefix + L"*.tmp").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        // The pattern also matches short names and ignores case; the long name must fit exactly.
+        const std::wstring_view name = entry.cFileName;
+        if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
+                0 ||
+            name.size() <= name_prefix.size() + 4 ||
+            _wcsnicmp(name.data(), name_prefix.c_str(), name_prefix.size()) != 0 ||
+            _wcsicmp(name.data() + name.size() - 4, L".tmp") != 0) {
+            continue;
+        }
+        const wchar_t* digits = name.data() + name_prefix.size();
+        wchar_t* end = nullptr;
+        const unsigned long long pid = std::wcstoull(digits, &end, 10);
+        if (*digits < L'0' || *digits > L'9' || *end != L'.' || pid == 0 || pid > 0xFFFFFFFFull) {
+            continue;
+        }
+        if (ProcessGone(static_cast<DWORD>(pid))) {
+            DeleteFileW((dir + entry.cFileName).c_str());
+        }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
 PlFileStatus WriteHandle(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -377,12 +436,14 @@ PlFileStatus PL_ReplaceFile(const char* path, std::string_view bytes) {
     if (had_old && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         return Failed(ERROR_ACCESS_DENIED);
     }
+    RemoveLeftovers(*target);
+    static unsigned counter;
+    const std::wstring prefix =
+        SiblingPrefix(*target) + std::to_wstring(GetCurrentProcessId()) + L".";
     std::wstring temp;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        unsigned int random = 0;
-        rand_s(&random);
-        temp = *target + WidenOrEmpty(Printed(".%08lx.tmp", random).c_str());
+        temp = prefix + std::to_wstring(counter++) + L".tmp";
         file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/m_argv.h"
@@ -117,6 +118,19 @@ TEST(PlatformWindows, ChildGetsItsArgumentsExactly) {
     ost_test::ScopedEnv status("OST_STAND_IN_STATUS", "3");
     EXPECT_EQ(PL_RunProgram(path, {path}), 3);
     EXPECT_EQ(PL_RunProgram(Utf8(game.bin.path() / "missing.exe"), {"missing"}), -1);
+}
+
+// Windows has no permission bits: a file the user marked read-only is never replaced, and the
+// failed replacement leaves nothing behind.
+TEST(PlatformWindows, ReadOnlyFileIsNeverReplaced) {
+    TempDir dir;
+    const std::string path = dir.Write("default.cfg", "old");
+    ASSERT_NE(SetFileAttributesW((dir.path() / "default.cfg").c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    std::string reason;
+    EXPECT_EQ(M_ReplaceFile(path.c_str(), "new", &reason), 0);
+    EXPECT_EQ(reason, std::system_category().message(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ost_test::ReadFile(path), "old");
+    EXPECT_EQ(ost_test::EntryNames(dir.path()), std::vector<std::string>{"default.cfg"});
 }
 
 TEST(PlatformWindows, NonAsciiFileNamesRoundTrip) {

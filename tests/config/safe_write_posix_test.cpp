@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <limits>
 #include <string>
 
 #include "config/config.h"
@@ -331,29 +330,6 @@ TEST_F(SafeWriteTest, ReplacedFileKeepsItsOwnerGroupAndLinks) {
     EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(ReadFile(path), CFG_SaveText(ConfigFileId::VANILLA));
     EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg"}), "");
-}
-
-// A save killed half-way leaves its hidden file; the next save of that file removes such files
-// whose process is gone, and leaves those of a process still at work.
-TEST_F(SafeWriteTest, LeftoversOfKilledSavesAreRemoved) {
-    // Above any pid limit the kernel allows (at most 2^22), so never a live process; a pid of an
-    // exited child could be handed out again before the save looks.
-    const pid_t gone = std::numeric_limits<pid_t>::max();
-    const std::string full(4096, 'x');
-    const std::string dead = ".default.cfg." + std::to_string(gone) + ".0.tmp";
-    const std::string own = ".default.cfg." + std::to_string(getpid()) + ".7.tmp";
-    // pid 1 is always running.
-    const std::string running = ".default.cfg.1.0.tmp";
-    const std::string other_file = ".ostrelind-doom.cfg." + std::to_string(gone) + ".0.tmp";
-    for (const std::string& name : {dead, own, running, other_file}) {
-        dir_.Write(name, full);
-    }
-    const std::string path = dir_.Write("default.cfg", kOldText);
-    ASSERT_TRUE(CFG_SaveFile(ConfigFileId::VANILLA, path.c_str()));
-    // Only this file's leftovers whose process is gone are removed.
-    EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg", running.c_str(), other_file.c_str()}), "");
-    EXPECT_TRUE(fs::exists(dir_.File(running)));
-    EXPECT_TRUE(fs::exists(dir_.File(other_file)));
 }
 
 } // namespace

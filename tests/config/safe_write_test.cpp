@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <system_error>
 
 #include "common/platform.h"
 #include "config/config.h"
 #include "tests/config/safe_write_fixture.h"
+#include "tests/support/child_process.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -88,6 +91,30 @@ TEST_F(SafeWriteTest, FailedSavesSayWhereAndWhy) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "Failed to save settings to " + c.path + ": " + c.reason + "\n");
     }
+}
+
+// A save killed half-way leaves its file beside the old one; the next save of that file
+// removes such files whose process is gone, and leaves those of a process still at work.
+TEST_F(SafeWriteTest, LeftoversOfKilledSavesAreRemoved) {
+    // Above any process id Linux hands out (its limit is at most 2^22), and odd where Windows
+    // hands out multiples of four: never a live process, as an exited child's could be.
+    const long gone = std::numeric_limits<std::int32_t>::max();
+    const ost_test::IdleChild at_work;
+    ASSERT_GT(at_work.pid(), 0);
+    const std::string full(4096, 'x');
+    const std::string dead = ".default.cfg." + std::to_string(gone) + ".0.tmp";
+    const std::string own = ".default.cfg." + std::to_string(ost_test::CurrentPid()) + ".7.tmp";
+    const std::string running = ".default.cfg." + std::to_string(at_work.pid()) + ".0.tmp";
+    const std::string other_file = ".ostrelind-doom.cfg." + std::to_string(gone) + ".0.tmp";
+    for (const std::string& name : {dead, own, running, other_file}) {
+        dir_.Write(name, full);
+    }
+    const std::string path = dir_.Write("default.cfg", ost_test::kOldText);
+    ASSERT_TRUE(CFG_SaveFile(ConfigFileId::VANILLA, path.c_str()));
+    // Only this file's leftovers whose process is gone are removed.
+    EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg", running.c_str(), other_file.c_str()}), "");
+    EXPECT_TRUE(fs::exists(dir_.File(running)));
+    EXPECT_TRUE(fs::exists(dir_.File(other_file)));
 }
 
 TEST_F(SafeWriteTest, NothingIsWrittenBeforeThePathsAreDecided) {

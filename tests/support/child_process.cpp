@@ -144,12 +144,45 @@ std::string ProgramPath() {
     return std::string(OST_BUILD_DIR) + "/ostrelind-setup.exe";
 }
 
+// A suspended copy of this program: it never runs a line.
+IdleChild::IdleChild() {
+    wchar_t own[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, own, MAX_PATH);
+    if (length == 0 || length == MAX_PATH) {
+        return;
+    }
+    std::wstring line = L"\"" + std::wstring(own) + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(own, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &startup, &process)) {
+        return;
+    }
+    CloseHandle(process.hThread);
+    process_ = process.hProcess;
+    pid_ = static_cast<long>(process.dwProcessId);
+}
+
+IdleChild::~IdleChild() {
+    if (process_ != nullptr) {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, INFINITE);
+        CloseHandle(process_);
+    }
+}
+
+long CurrentPid() {
+    return static_cast<long>(GetCurrentProcessId());
+}
+
 } // namespace ost_test
 
 #else
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -269,6 +302,28 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
 
 std::string ProgramPath() {
     return std::string(OST_BUILD_DIR) + "/ostrelind-setup";
+}
+
+IdleChild::IdleChild() {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        for (;;) {
+            pause();
+        }
+    }
+    pid_ = child > 0 ? static_cast<long>(child) : -1;
+}
+
+IdleChild::~IdleChild() {
+    if (pid_ > 0) {
+        kill(static_cast<pid_t>(pid_), SIGKILL);
+        waitpid(static_cast<pid_t>(pid_), nullptr, 0);
+    }
+}
+
+long CurrentPid() {
+    return static_cast<long>(getpid());
 }
 
 } // namespace ost_test

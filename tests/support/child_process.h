@@ -31,4 +31,25 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
 // The built program, build/ostrelind-setup.
 std::string ProgramPath();
 
+// A child process that does nothing until the object goes away and ends it: a process surely
+// alive, for code that asks the system whether one is.
+class IdleChild {
+  public:
+    IdleChild();
+    ~IdleChild();
+    IdleChild(const IdleChild&) = delete;
+    IdleChild& operator=(const IdleChild&) = delete;
+
+    // Its process id, or -1 when it could not be started.
+    long pid() const { return pid_; }
+
+  private:
+    long pid_ = -1;
+    // The process handle on Windows.
+    [[maybe_unused]] void* process_ = nullptr;
+};
+
+// This process's id.
+long CurrentPid();
+
 } // namespace ost_test
