@@ -97,6 +97,10 @@ TsClock clock_source = nullptr;
 // The event queue holds what the system had sent when the last wait ended, so reading it need
 // not pump the system's events again until it has once been read empty.
 bool queue_current = false;
+// Set by whatever may have written to the display's connection, or read events from it, since
+// the last pump of a short wait: the next one pumps before it sleeps.
+bool display_touched = true;
+std::uint32_t last_pump = 0;
 
 void ExpandGlyphs(const TsFont& font) {
     const int w = font.cell_width;
@@ -525,6 +529,7 @@ bool MakeTexture() {
 }
 
 void CopyAndPresent(SDL_Texture* texture, int ow, int oh, bool covers = false) {
+    display_touched = true;
     // An opaque texture over the whole output leaves nothing of the clear to see.
     if (!covers || ow != screen.surface->w || oh != screen.surface->h) {
         SDL_RenderClear(screen.renderer);
@@ -570,6 +575,7 @@ void PresentChanges(int x0, int y0, int x1, int y1) {
     if (PictureIsCurrent()) {
         return;
     }
+    display_touched = true;
     const CellArea changed = RenderCells(x0, y0, x1, y1, false);
     if (screen.texture_stale && screen.texture != nullptr) {
         SDL_DestroyTexture(screen.texture);
@@ -643,11 +649,16 @@ int DisplayConnection(SDL_Window* window) {
 
 // An event pushed by another thread wakes only SDL's own wait, so a wait of ours is kept short.
 constexpr int kShortWaitMs = 16;
+// SDL keeps some work for the pump (a window's focus settles a moment after it moved, the
+// screensaver is held off every 30 s), so a short wait pumps at least this often.
+constexpr std::uint32_t kPumpAtLeastEveryMs = 50;
 
 // A short timed wait on X11, as a ticker makes a thousand times a second: SDL's own pumps the
-// system's events twice and reads the connection once more before it sleeps. This one pumps
-// once and sleeps on the connection; like SDL's, it sleeps on when what woke it brought no
-// event. False when SDL's wait is the one to use.
+// system's events twice and reads the connection once more before it sleeps. This one sleeps on
+// the connection and pumps only when something may be there: the connection woke it, the
+// program drew or asked something of the display since the last pump, text input (whose input
+// method talks over another channel) is on, or the last pump is a while ago. Like SDL's, it
+// sleeps on when what woke it brought no event. False when SDL's wait is the one to use.
 bool WaitOnDisplayConnection(int timeout) {
     if (screen.display_fd < 0 || timeout <= 0 || timeout > kShortWaitMs) {
         return false;
@@ -655,17 +666,24 @@ bool WaitOnDisplayConnection(int timeout) {
 #if defined(OST_X11)
     const std::uint32_t start = SDL_GetTicks();
     for (;;) {
-        // Pumping flushes what is still to be sent to the server and leaves Xlib's own queue
-        // empty, so the connection has all there is to wait for.
-        SDL_PumpEvents();
+        const std::uint32_t now = SDL_GetTicks();
+        if (display_touched || now - last_pump >= kPumpAtLeastEveryMs ||
+            SDL_IsTextInputActive() == SDL_TRUE) {
+            // Pumping flushes what is still to be sent to the server and leaves Xlib's own
+            // queue empty, so the connection has all there is to wait for.
+            SDL_PumpEvents();
+            display_touched = false;
+            last_pump = now;
+        }
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
             return true;
         }
-        const std::uint32_t elapsed = SDL_GetTicks() - start;
+        const std::uint32_t elapsed = now - start;
         if (elapsed >= static_cast<std::uint32_t>(timeout) ||
             !PL_WaitReadable(screen.display_fd, timeout - static_cast<int>(elapsed))) {
             return true;
         }
+        display_touched = true;
     }
 #else
     return false;
@@ -791,6 +809,7 @@ int TS_OpenScreen() {
     cells.fill(0);
     SDL_AddEventWatch(WatchEvents, nullptr);
     screen.display_fd = DisplayConnection(screen.window);
+    display_touched = true;
     // Platform text input is on while SDL starts; it follows the input mode from here on.
     if (input_mode == TS_KEYS_TEXT) {
         SDL_StartTextInput();
@@ -886,6 +905,7 @@ void TS_RestoreDefaultPalette() {
 void TS_ApplyWindowTitle(const char* text) {
     if (screen.window != nullptr) {
         SDL_SetWindowTitle(screen.window, text);
+        display_touched = true;
     }
 }
 
@@ -900,6 +920,7 @@ void TS_SetWindowIcon(const std::uint8_t* pixels, int width, int height) {
     if (icon != nullptr) {
         SDL_SetWindowIcon(screen.window, icon);
         SDL_FreeSurface(icon);
+        display_touched = true;
     }
 }
 
@@ -1021,6 +1042,7 @@ void TS_SelectInputMode(TsInputMode mode) {
         SDL_StopTextInput();
     }
     input_mode = mode;
+    display_touched = true;
 }
 
 TsInputMode TS_CurrentInputMode() {
