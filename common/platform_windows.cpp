@@ -192,6 +192,20 @@ void RemoveLeftovers(const std::wstring& target) {
     FindClose(search);
 }
 
+// How many names the file has; 1 when that cannot be told.
+DWORD LinkCount(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return 1;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const DWORD links = GetFileInformationByHandle(file, &info) ? info.nNumberOfLinks : 1;
+    CloseHandle(file);
+    return links;
+}
+
 PlFileStatus WriteHandle(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -435,6 +449,10 @@ PlFileStatus PL_ReplaceFile(const char* path, std::string_view bytes) {
     // A file the user marked read-only is never replaced.
     if (had_old && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         return Failed(ERROR_ACCESS_DENIED);
+    }
+    // Other hard links stay one file with this one only when it is written in place.
+    if (had_old && LinkCount(*target) > 1) {
+        return WriteInPlace(*target, bytes);
     }
     RemoveLeftovers(*target);
     static unsigned counter;

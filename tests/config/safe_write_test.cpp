@@ -117,6 +117,23 @@ TEST_F(SafeWriteTest, LeftoversOfKilledSavesAreRemoved) {
     EXPECT_TRUE(fs::exists(dir_.File(other_file)));
 }
 
+// A replacement would leave other hard links of the file holding the old text: such a file is
+// written in place, so every name still shows the same file; without them it is replaced.
+TEST_F(SafeWriteTest, FileWithOtherHardLinksIsWrittenInPlace) {
+    const std::string path = dir_.Write("default.cfg", ost_test::kOldText);
+    const std::string other = dir_.File("other-name.cfg");
+    fs::create_hard_link(path, other);
+    ASSERT_TRUE(CFG_SaveFile(ConfigFileId::VANILLA, path.c_str()));
+    EXPECT_EQ(ReadFile(other), CFG_SaveText(ConfigFileId::VANILLA));
+    EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg", "other-name.cfg"}), "");
+
+    fs::remove(other);
+    channels_ = 5;
+    ASSERT_TRUE(CFG_SaveFile(ConfigFileId::VANILLA, path.c_str()));
+    EXPECT_EQ(ReadFile(path), CFG_SaveText(ConfigFileId::VANILLA));
+    EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg"}), "");
+}
+
 TEST_F(SafeWriteTest, NothingIsWrittenBeforeThePathsAreDecided) {
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_.path());
