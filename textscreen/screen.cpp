@@ -74,6 +74,10 @@ struct Screen {
     unsigned presents = 0;
     // The X11 connection, for the short waits; -1 with any other driver.
     int display_fd = -1;
+    // Set by whatever may have written to the connection, or read events from it, since the
+    // last pump of a short wait: the next one pumps before it sleeps.
+    bool display_touched = true;
+    std::uint32_t last_pump = 0;
 };
 
 Screen screen;
@@ -97,10 +101,6 @@ TsClock clock_source = nullptr;
 // The event queue holds what the system had sent when the last wait ended, so reading it need
 // not pump the system's events again until it has once been read empty.
 bool queue_current = false;
-// Set by whatever may have written to the display's connection, or read events from it, since
-// the last pump of a short wait: the next one pumps before it sleeps.
-bool display_touched = true;
-std::uint32_t last_pump = 0;
 
 void ExpandGlyphs(const TsFont& font) {
     const int w = font.cell_width;
@@ -529,7 +529,7 @@ bool MakeTexture() {
 }
 
 void CopyAndPresent(SDL_Texture* texture, int ow, int oh, bool covers = false) {
-    display_touched = true;
+    screen.display_touched = true;
     // An opaque texture over the whole output leaves nothing of the clear to see.
     if (!covers || ow != screen.surface->w || oh != screen.surface->h) {
         SDL_RenderClear(screen.renderer);
@@ -575,7 +575,7 @@ void PresentChanges(int x0, int y0, int x1, int y1) {
     if (PictureIsCurrent()) {
         return;
     }
-    display_touched = true;
+    screen.display_touched = true;
     const CellArea changed = RenderCells(x0, y0, x1, y1, false);
     if (screen.texture_stale && screen.texture != nullptr) {
         SDL_DestroyTexture(screen.texture);
@@ -667,13 +667,13 @@ bool WaitOnDisplayConnection(int timeout) {
     const std::uint32_t start = SDL_GetTicks();
     for (;;) {
         const std::uint32_t now = SDL_GetTicks();
-        if (display_touched || now - last_pump >= kPumpAtLeastEveryMs ||
+        if (screen.display_touched || now - screen.last_pump >= kPumpAtLeastEveryMs ||
             SDL_IsTextInputActive() == SDL_TRUE) {
             // Pumping flushes what is still to be sent to the server and leaves Xlib's own
             // queue empty, so the connection has all there is to wait for.
             SDL_PumpEvents();
-            display_touched = false;
-            last_pump = now;
+            screen.display_touched = false;
+            screen.last_pump = now;
         }
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
             return true;
@@ -683,7 +683,7 @@ bool WaitOnDisplayConnection(int timeout) {
             !PL_WaitReadable(screen.display_fd, timeout - static_cast<int>(elapsed))) {
             return true;
         }
-        display_touched = true;
+        screen.display_touched = true;
     }
 #else
     return false;
@@ -809,7 +809,6 @@ int TS_OpenScreen() {
     cells.fill(0);
     SDL_AddEventWatch(WatchEvents, nullptr);
     screen.display_fd = DisplayConnection(screen.window);
-    display_touched = true;
     // Platform text input is on while SDL starts; it follows the input mode from here on.
     if (input_mode == TS_KEYS_TEXT) {
         SDL_StartTextInput();
@@ -905,7 +904,7 @@ void TS_RestoreDefaultPalette() {
 void TS_ApplyWindowTitle(const char* text) {
     if (screen.window != nullptr) {
         SDL_SetWindowTitle(screen.window, text);
-        display_touched = true;
+        screen.display_touched = true;
     }
 }
 
@@ -920,7 +919,7 @@ void TS_SetWindowIcon(const std::uint8_t* pixels, int width, int height) {
     if (icon != nullptr) {
         SDL_SetWindowIcon(screen.window, icon);
         SDL_FreeSurface(icon);
-        display_touched = true;
+        screen.display_touched = true;
     }
 }
 
@@ -1042,7 +1041,7 @@ void TS_SelectInputMode(TsInputMode mode) {
         SDL_StopTextInput();
     }
     input_mode = mode;
-    display_touched = true;
+    screen.display_touched = true;
 }
 
 TsInputMode TS_CurrentInputMode() {
