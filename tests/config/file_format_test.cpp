@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -365,6 +367,52 @@ TEST_F(FileFormatTest, SetFromTextConvertsAsAFileDoes) {
     EXPECT_TRUE(CFG_SetFromText("chatmacro0", "\"q\""));
     EXPECT_EQ(chatmacro0_, "\"q\"");
     EXPECT_FALSE(CFG_SetFromText("snd_sbport", "544"));
+}
+
+// A locale whose decimal point is a comma: on Linux built from the system's locale sources when
+// they are there; Windows has the German one built in.
+class CommaLocale {
+  public:
+    explicit CommaLocale(const ost_test::TempDir& dir) {
+#if defined(_WIN32)
+        (void)dir;
+        active_ = std::setlocale(LC_NUMERIC, "German_Germany.1252") != nullptr;
+#else
+        path_ = dir.File("locales");
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 " + path_ + "/de_DE.UTF-8 >/dev/null 2>&1";
+        if (std::system(("mkdir -p " + path_ + " && " + command).c_str()) != 0) {
+            return;
+        }
+        setenv("LOCPATH", path_.c_str(), 1);
+        active_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+#endif
+    }
+    ~CommaLocale() {
+        std::setlocale(LC_NUMERIC, "C");
+#if !defined(_WIN32)
+        unsetenv("LOCPATH");
+#endif
+    }
+    bool active() const {
+        return active_;
+    }
+
+  private:
+    std::string path_;
+    bool active_ = false;
+};
+
+TEST_F(FileFormatTest, RealsReadAndWriteUnderACommaLocale) {
+    CommaLocale locale(dir_);
+    if (!locale.active()) {
+        GTEST_SKIP() << "cannot build a de_DE locale here (localedef or its sources missing)";
+    }
+    for (const char* text : {"0.650000", "0,650000"}) {
+        CFG_SetFromText("mouse_acceleration", text);
+        EXPECT_FLOAT_EQ(mouse_acceleration_, 0.65f) << text;
+    }
+    EXPECT_EQ(WrittenValue(CFG_SaveText(ConfigFileId::EXTENDED), "mouse_acceleration"), "0,650000");
 }
 
 } // namespace
