@@ -89,10 +89,23 @@ class Session {
         display_ = std::string(":") + std::to_string(std::atoi(number));
 
         const fs::path bench_dir = fs::path(PL_OwnExecutablePath()).parent_path();
-        program_ = Spawn({(bench_dir.parent_path() / "ostrelind-setup").string(), "-game", "doom"},
-                         Environment());
-        const std::string window = Output("timeout 20 xdotool search --sync --onlyvisible --pid " +
-                                          std::to_string(program_) + " | head -n 1");
+        std::string window;
+        // Now and then SDL's X11 driver does not start on a fresh Xvfb and the program ends at
+        // once ("Failed to initialize GUI"): it is started once more, as the whole-program
+        // tests do.
+        for (int attempt = 0; attempt < 2 && window.empty(); ++attempt) {
+            if (program_ > 0) {
+                Wait(program_);
+            }
+            program_ =
+                Spawn({(bench_dir.parent_path() / "ostrelind-setup").string(), "-game", "doom"},
+                      Environment());
+            window = Output("timeout 20 xdotool search --sync --onlyvisible --pid " +
+                            std::to_string(program_) + " | head -n 1");
+            if (!window.empty() || program_ < 0 || kill(program_, 0) == 0) {
+                break;
+            }
+        }
         if (program_ < 0 || window.empty()) {
             *error = "the program's window did not appear";
             return false;
