@@ -245,46 +245,6 @@ TEST_F(InternetSearch, MasterListAddsEachServerOnce) {
     EXPECT_EQ(LoggedTypes(log), (std::vector<unsigned>{2, 11}));
 }
 
-TEST_F(InternetSearch, AnswerAfterGivingUpIsStillReported) {
-    OST_IN_NET_NAMESPACE();
-    StandInServer slow("game", {"--delay", "400", "--description", "Slow"});
-    ASSERT_TRUE(slow.ready());
-    StandInServer master("master",
-                         {"--bind", "127.0.0.1:2342", "--entry", Loopback(slow.ports()[0])});
-    ASSERT_TRUE(master.ready());
-    ASSERT_TRUE(NET_SearchBeginInternet());
-    now_ = 100;
-    Step();
-    ASSERT_TRUE(StepUntil([] { return NET_SearchTargets().size() == 2; }));
-    // The test clock runs through all three queries long before the first answer comes.
-    EXPECT_EQ(QueriesUntilTheEnd(1), (std::vector<std::uint32_t>{150, 2151, 4152}));
-    ASSERT_EQ(NET_SearchTargets()[1].state, NET_QUERY_NO_RESPONSE);
-    ASSERT_TRUE(StepUntil([&] { return !replies_.empty(); }));
-    EXPECT_EQ(replies_[0].info.description, "Slow");
-    EXPECT_EQ(replies_[0].ping, 6153u - 4152u);
-    EXPECT_EQ(NET_SearchTargets()[1].state, NET_QUERY_ANSWERED);
-    // The later answers to the other two queries are not reported again.
-    StepUntil([] { return false; }, 0, 300);
-    EXPECT_EQ(replies_.size(), 1u);
-}
-
-TEST_F(InternetSearch, SilentMasterIsGivenUpWithAMessage) {
-    OST_IN_NET_NAMESPACE();
-    const std::string log = dir_.File("master.log");
-    StandInServer master("master", {"--bind", "127.0.0.1:2342", "--reply", "silent", "--log", log,
-                                    "--entry", "127.0.0.1:5000"});
-    ASSERT_TRUE(master.ready());
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(NET_SearchBeginInternet());
-    now_ = 99;
-    EXPECT_EQ(QueriesUntilTheEnd(0), (std::vector<std::uint32_t>{100, 2101, 4102}));
-    EXPECT_EQ(now_, 6103u);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "NET_MasterQuery: no response from master server.\n");
-    EXPECT_EQ(NET_SearchTargets()[0].state, NET_QUERY_NO_RESPONSE);
-    EXPECT_EQ(LoggedTypes(log), (std::vector<unsigned>{2, 11, 2, 11, 2, 11}));
-}
-
 TEST_F(InternetSearch, UnresolvableMasterServerEndsTheSearchAtOnceAndGivesNoAddress) {
     OST_IN_NET_NAMESPACE();
     testing::internal::CaptureStderr();

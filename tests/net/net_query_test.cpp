@@ -16,6 +16,8 @@ using ost_test::Loopback;
 using ost_test::Peer;
 
 const std::string QUERY("\x00\x0d", 2);
+const std::string MASTER_QUERY("\x00\x02", 2);
+const std::string MASTER_FOLLOW_UP("\x00\x0b", 2);
 
 struct RecordCase {
     const char* name;
@@ -86,8 +88,8 @@ class LoopbackSearch : public ost_test::SearchTest {
         ASSERT_TRUE(NET_SearchBeginMaster(Loopback(master_.port()).c_str()));
         now_ = 100;
         Step();
-        ASSERT_EQ(master_.Received(500), (std::vector<std::string>{std::string("\x00\x02", 2),
-                                                                   std::string("\x00\x0b", 2)}));
+        ASSERT_EQ(master_.Received(500),
+                  (std::vector<std::string>{MASTER_QUERY, MASTER_FOLLOW_UP}));
         std::string list("\x00\x03", 2);
         for (const std::string& entry : entries) {
             list += entry + '\0';
@@ -95,6 +97,12 @@ class LoopbackSearch : public ost_test::SearchTest {
         master_.SendTo(NET_SDL_LocalPort(), list);
         ASSERT_TRUE(StepUntil([] { return NET_SearchTargets().size() == 2; }));
         EXPECT_EQ(NET_SearchTargets()[0].state, NET_QUERY_ANSWERED);
+    }
+
+    // A server's answer that speaks our protocol.
+    static std::string Reply(const std::string& description) {
+        return std::string("\x00\x0e", 2) + RecordBytes("x", description) +
+               "\x01OSTRELIND_DOOM_0\0"s;
     }
 
     Peer master_;
@@ -106,8 +114,7 @@ TEST_F(LoopbackSearch, AReplyBeforeTheServerWasAskedIsIgnored) {
     // The listed server once; a repeat and the broadcast address add nothing.
     BeginWithList({Loopback(server.port()), Loopback(server.port()), "255.255.255.255"});
     ASSERT_EQ(NET_SearchTargets()[1].state, NET_QUERY_QUEUED);
-    const std::string record =
-        std::string("\x00\x0e", 2) + RecordBytes("x", "Listed") + "\x01OSTRELIND_DOOM_0\0"s;
+    const std::string record = Reply("Listed");
 
     // Not yet asked (the next query is due at 150): nothing to answer.
     server.SendTo(NET_SDL_LocalPort(), record);
@@ -139,6 +146,41 @@ TEST_F(LoopbackSearch, ServerThatNeverAnswersIsAskedThreeTimesAndGivenUp) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(replies_.empty());
     EXPECT_EQ(silent.Received(500), std::vector<std::string>(3, QUERY));
+}
+
+TEST_F(LoopbackSearch, AnswerAfterGivingUpIsReportedOnce) {
+    Peer slow;
+    ASSERT_TRUE(slow.bound());
+    BeginWithList({Loopback(slow.port())});
+    // The test clock runs through all three queries before the server answers any.
+    EXPECT_EQ(QueriesUntilTheEnd(1), (std::vector<std::uint32_t>{150, 2151, 4152}));
+    ASSERT_EQ(NET_SearchTargets()[1].state, NET_QUERY_NO_RESPONSE);
+    EXPECT_EQ(slow.Received(500), std::vector<std::string>(3, QUERY));
+    for (int i = 0; i < 3; ++i) {
+        slow.SendTo(NET_SDL_LocalPort(), Reply("Slow"));
+    }
+    ASSERT_TRUE(StepUntil([&] { return !replies_.empty(); }));
+    EXPECT_EQ(replies_[0].info.description, "Slow");
+    EXPECT_EQ(replies_[0].ping, 6153u - 4152u);
+    EXPECT_EQ(NET_SearchTargets()[1].state, NET_QUERY_ANSWERED);
+    // The answers to the other two queries are not reported again.
+    StepUntil([] { return false; }, 0, 300);
+    EXPECT_EQ(replies_.size(), 1u);
+}
+
+TEST_F(LoopbackSearch, SilentMasterIsGivenUpWithAMessage) {
+    ASSERT_TRUE(master_.bound());
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(NET_SearchBeginMaster(Loopback(master_.port()).c_str()));
+    now_ = 99;
+    EXPECT_EQ(QueriesUntilTheEnd(0), (std::vector<std::uint32_t>{100, 2101, 4102}));
+    EXPECT_EQ(now_, 6103u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "NET_MasterQuery: no response from master server.\n");
+    EXPECT_EQ(NET_SearchTargets()[0].state, NET_QUERY_NO_RESPONSE);
+    EXPECT_EQ(master_.Received(500),
+              (std::vector<std::string>{MASTER_QUERY, MASTER_FOLLOW_UP, MASTER_QUERY,
+                                        MASTER_FOLLOW_UP, MASTER_QUERY, MASTER_FOLLOW_UP}));
 }
 
 } // namespace
