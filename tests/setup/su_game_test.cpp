@@ -178,6 +178,8 @@ TEST_F(GameSettings, ScreenSizeAndMessagesShareOneVariableUnderTheirGamesNames) 
           Case{3, "screensize", 10, nullptr}}) {
         ost_test::ResetSetupState({Program()});
         SU_UseGame(&su_games[c.game]);
+        // As start-up does, so that Hexen's save directory is made in the test's tree.
+        CFG_SetConfigDir(nullptr);
         SU_RegisterGameSettings();
         EXPECT_EQ(su_game_settings.screensize, c.screen_default) << c.screen_name;
         EXPECT_TRUE(CFG_SetFromText(c.screen_name, "5"));
