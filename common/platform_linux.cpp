@@ -54,10 +54,6 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool IsAbsolute(const char* path) {
-    return path != nullptr && path[0] == '/';
-}
-
 constexpr const char kNotRegular[] = "Not a regular file";
 
 PlFileStatus Failed(const char* reason) {
@@ -450,9 +446,9 @@ void PL_CreateDir(const char* path) {
 // Read afresh each time: the environment may change before the first call that matters.
 std::optional<std::string> PL_UserDataHome() {
     std::string base;
-    if (const char* data_home = std::getenv("XDG_DATA_HOME"); IsAbsolute(data_home)) {
+    if (const char* data_home = std::getenv("XDG_DATA_HOME"); M_IsAbsolutePath(data_home)) {
         base = data_home;
-    } else if (const char* home = std::getenv("HOME"); IsAbsolute(home)) {
+    } else if (const char* home = std::getenv("HOME"); M_IsAbsolutePath(home)) {
         base = M_StringJoin(home, "/.local/share");
     } else {
         return std::nullopt;

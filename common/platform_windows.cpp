@@ -505,13 +505,7 @@ void PL_CreateDir(const char* path) {
 // the media library puts its preference directories too.
 std::optional<std::string> PL_UserDataHome() {
     std::optional<std::string> base = PL_GetEnv("APPDATA");
-    const auto absolute = [](const std::string& path) {
-        const bool letter = path.size() >= 3 && M_LowerAscii(path[0]) >= 'a' &&
-                            M_LowerAscii(path[0]) <= 'z' && path[1] == ':' &&
-                            (path[2] == '\\' || path[2] == '/');
-        return letter || (path.size() >= 2 && path[0] == '\\' && path[1] == '\\');
-    };
-    if (!base || !absolute(*base)) {
+    if (!base || !M_IsAbsolutePath(base->c_str())) {
         return std::nullopt;
     }
     while (base->size() > 3 && (base->back() == '\\' || base->back() == '/')) {

@@ -90,12 +90,6 @@ constexpr const char* kRootDirs[] = {
 };
 static_assert(std::size(kRootDirs) == 12);
 
-// The base directories of the data-directory convention accept only absolute paths; a
-// relative one would search wherever the program happens to run.
-bool IsAbsolute(const char* path) {
-    return path != nullptr && path[0] == '/';
-}
-
 // Every piece between colons, empty ones included.
 std::vector<std::string_view> SplitAtColons(std::string_view value) {
     std::vector<std::string_view> pieces;
@@ -155,7 +149,9 @@ void AddDataDirs() {
         data_dirs != nullptr && data_dirs[0] != '\0' ? data_dirs : "/usr/local/share:/usr/share";
     for (std::string_view piece : SplitAtColons(dirs)) {
         std::string dir(piece);
-        if (IsAbsolute(dir.c_str())) {
+        // The convention accepts only absolute base directories; a relative one would search
+        // wherever the program happens to run.
+        if (M_IsAbsolutePath(dir.c_str())) {
             AddSearchDir(M_PathJoin(dir, "games/doom"));
             AddSearchDir(M_PathJoin(dir, "doom"));
         }

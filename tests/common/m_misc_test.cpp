@@ -144,6 +144,25 @@ TEST(Paths, FileNameAndDirectoryAcceptBothSeparators) {
     }
 }
 
+TEST(Paths, AbsoluteAsThisSystemCountsIt) {
+    const struct {
+        const char* path;
+        bool linux_absolute;
+        bool windows_absolute;
+    } cases[] = {
+        {"/usr/share", true, false},  {"C:\\Users\\me", false, true},
+        {"c:/Users/me", false, true}, {"\\\\server\\share", false, true},
+        {"C:games", false, false},    {"\\games", false, false},
+        {"1:\\games", false, false},  {"games/doom", false, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(M_IsAbsolutePath(c.path), OST_WINDOWS ? c.windows_absolute : c.linux_absolute)
+            << c.path;
+    }
+    EXPECT_FALSE(M_IsAbsolutePath(nullptr));
+}
+
 TEST(Conversions, Utf8AndUtf16RoundTrip) {
     const struct {
         const char* utf8;
