@@ -78,6 +78,9 @@ struct Screen {
     // last pump of a short wait: the next one pumps before it sleeps.
     bool display_touched = true;
     std::uint32_t last_pump = 0;
+    // The event queue holds what the system had sent when the last wait ended, so reading it
+    // need not pump the system's events again until it has once been read empty.
+    bool queue_current = false;
 };
 
 Screen screen;
@@ -98,9 +101,6 @@ TsEventHook event_hook = nullptr;
 void* event_hook_data = nullptr;
 const void* event_hook_owner = nullptr;
 TsClock clock_source = nullptr;
-// The event queue holds what the system had sent when the last wait ended, so reading it need
-// not pump the system's events again until it has once been read empty.
-bool queue_current = false;
 
 void ExpandGlyphs(const TsFont& font) {
     const int w = font.cell_width;
@@ -927,12 +927,12 @@ int TS_ReadKey() {
     SDL_Event event;
     for (;;) {
         if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) {
-            if (queue_current) {
-                queue_current = false;
+            if (screen.queue_current) {
+                screen.queue_current = false;
                 return -1;
             }
             SDL_PumpEvents();
-            queue_current = true;
+            screen.queue_current = true;
             continue;
         }
         if (event_hook != nullptr && event_hook(&event, event_hook_data) != 0) {
@@ -959,7 +959,7 @@ void TS_WaitForInput(int timeout) {
     const int wait = TS_EffectiveTimeout(timeout);
     // Devices that SDL polls change only when it pumps.
     const bool polled_devices = SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_SENSOR) != 0;
-    queue_current = !polled_devices;
+    screen.queue_current = !polled_devices;
     if (!polled_devices && WaitOnDisplayConnection(wait)) {
         return;
     }
