@@ -106,6 +106,18 @@ class ServerList : public JoinWindow {
         ASSERT_TRUE(Pump(SearchOver));
         PumpRounds(3);
     }
+    // With the master listing the server at address and "kept.example" typed as the address,
+    // searches the Internet from the join window and clicks the server's row; gives the join
+    // window.
+    TsWindow* PickListedServer(const std::string& address) {
+        Master({"--entry", address});
+        su_game_options.connect_address = "kept.example";
+        SU_JoinSetupWindow(nullptr, nullptr);
+        TsWindow* join = TS_TopWindow();
+        SearchInternet();
+        ClickOn(address.c_str());
+        return join;
+    }
     // The list window's row showing the text, or empty.
     static std::string RowWith(const std::string& text) {
         std::istringstream frame(Frame());
@@ -181,12 +193,7 @@ TEST_P(Pick, SetsTheAddressAndTheIwadOrSaysWhyNot) {
     const PickCase& c = GetParam();
     UseGame(DOOM, {"doom.wad", "chex.wad"});
     const std::string address = GameServer(c.server);
-    Master({"--entry", address});
-    su_game_options.connect_address = "kept.example";
-    SU_JoinSetupWindow(nullptr, nullptr);
-    TsWindow* join = TS_TopWindow();
-    SearchInternet();
-    ClickOn(address.c_str());
+    TsWindow* join = PickListedServer(address);
 
     EXPECT_EQ(su_game_options.connect_address, c.takes_address ? address : "kept.example");
     EXPECT_EQ(su_game_options.iwad_name, c.iwad_after);
@@ -228,12 +235,7 @@ TEST_F(ServerList, MissingIwadWarningNamesTheGame) {
     OST_IN_NET_NAMESPACE();
     UseGame(DOOM, {"doom.wad"});
     const std::string address = GameServer({"--players", "3", "--mode", "2", "--mission", "1"});
-    Master({"--entry", address});
-    su_game_options.connect_address = "kept.example";
-    SU_JoinSetupWindow(nullptr, nullptr);
-    TsWindow* join = TS_TopWindow();
-    SearchInternet();
-    ClickOn(address.c_str());
+    TsWindow* join = PickListedServer(address);
     EXPECT_EQ(Frame(), "┌───────────────────────────────────────────────┐\n"
                        "│ The game on this server seems to be:          │\n"
                        "│                                               │\n"
