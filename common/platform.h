@@ -71,7 +71,8 @@ PlFileStatus PL_ReadRegularFile(const char* path, std::string& bytes);
 
 // Replaces the regular file at path (or the file a symbolic link there names), or creates it,
 // with bytes. The new text goes to a file beside the old one that takes its place only once it
-// is complete; a file the user may not write, or anything but a regular file, is refused.
+// is complete; a file the user may not write, one without its owner's write permission (even
+// for root), or anything but a regular file, is refused.
 // Where a replacement cannot keep what the old file was (its owner and group, its other hard
 // links) or cannot be made beside it (a directory the user may not write), the file is
 // written in place. Leftover files of earlier replacements whose process is gone are removed.

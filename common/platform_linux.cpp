@@ -412,6 +412,11 @@ PlFileStatus PL_ReplaceFile(const char* path, std::string_view bytes) {
     if (had_old && !S_ISREG(old.st_mode)) {
         return NotRegular(old);
     }
+    // A file whose owner took away the owner's write permission (chmod u-w, a-w, 0444) is
+    // read-only for everyone: root passes every access check, so the bit itself decides.
+    if (had_old && (old.st_mode & S_IWUSR) == 0) {
+        return Failed(std::strerror(EACCES));
+    }
     // Renaming over a file needs only the directory's permission; the file's own must hold too.
     if (had_old && faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
         return FailedWithErrno();

@@ -212,6 +212,43 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Permission denied"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Whoever saves, root included (it passes every access check), the file's own permission bits
+// say whether it was made read-only: without the owner's write bit it is never replaced.
+TEST_F(SafeWriteTest, PermissionBitsKeepALockedFileForEveryUser) {
+    struct ModeCase {
+        const char* label;
+        fs::perms mode;
+        bool saved;
+    };
+    constexpr ModeCase kCases[] = {
+        {"0444", kRead | fs::perms::group_read | fs::perms::others_read, false},
+        {"0464", kRead | fs::perms::group_read | fs::perms::group_write | fs::perms::others_read,
+         false},
+        {"0644", kReadWrite | fs::perms::group_read | fs::perms::others_read, true},
+    };
+    const std::string path = dir_.File("default.cfg");
+    for (const ModeCase& c : kCases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(WriteText(path, kOldText));
+        fs::permissions(path, c.mode);
+        channels_ = 12;
+        testing::internal::CaptureStderr();
+        const bool saved = CFG_SaveFile(ConfigFileId::VANILLA, path.c_str());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(saved, c.saved);
+        if (c.saved) {
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(ReadFile(path), CFG_SaveText(ConfigFileId::VANILLA));
+        } else {
+            EXPECT_EQ(err, "Failed to save settings to " + path + ": Permission denied\n");
+            EXPECT_EQ(ReadFile(path), kOldText);
+        }
+        EXPECT_EQ(fs::status(path).permissions(), c.mode);
+        EXPECT_EQ(StrayFiles(dir_.path(), {"default.cfg"}), "");
+        fs::permissions(path, kReadWrite);
+    }
+}
+
 TEST_F(SafeWriteTest, ReadOnlyMountKeepsTheOldFile) {
     const std::string dir = dir_.path().string();
     const std::string path = dir_.File("default.cfg");
