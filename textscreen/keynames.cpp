@@ -1,7 +1,5 @@
 #include "textscreen/keynames.h"
 
-#include <SDL_scancode.h>
-
 #include <array>
 #include <cstdio>
 #include <iterator>
@@ -12,6 +10,25 @@
 #include "textscreen/utf8.h"
 
 namespace {
+
+// The USB keyboard usage numbers of the keys named below.
+enum UsbKey : int {
+    USB_A = 4,
+    USB_0 = 39,
+    USB_F12 = 69,
+    USB_PAUSE = 72,
+    USB_UP = 82,
+    USB_NUMLOCK = 83,
+    USB_KP_ENTER = 88,
+    USB_KP_0 = 98,
+    USB_KP_EQUALS = 103,
+    USB_LCTRL = 224,
+    USB_LSHIFT = 225,
+    USB_LALT = 226,
+    USB_RCTRL = 228,
+    USB_RSHIFT = 229,
+    USB_RALT = 230,
+};
 
 // Key codes of the scan codes 0-103 (the USB keyboard usage numbers).
 // clang-format off
@@ -31,14 +48,11 @@ constexpr std::array<short, 104> kScancodeKeys = {
     TSK_UP, TSK_PGUP, TSK_INSERT, 0, 0, 0, 0, '=', // 96
 };
 // clang-format on
-static_assert(kScancodeKeys[SDL_SCANCODE_A] == 'a' && kScancodeKeys[SDL_SCANCODE_0] == '0');
-static_assert(kScancodeKeys[SDL_SCANCODE_F12] == TSK_F12 &&
-              kScancodeKeys[SDL_SCANCODE_PAUSE] == TSK_PAUSE);
-static_assert(kScancodeKeys[SDL_SCANCODE_UP] == TSK_UP &&
-              kScancodeKeys[SDL_SCANCODE_NUMLOCKCLEAR] == TSK_NUMLOCK);
-static_assert(kScancodeKeys[SDL_SCANCODE_KP_ENTER] == TSK_ENTER &&
-              kScancodeKeys[SDL_SCANCODE_KP_0] == TSK_INSERT);
-static_assert(kScancodeKeys[SDL_SCANCODE_KP_EQUALS] == '=');
+static_assert(kScancodeKeys[USB_A] == 'a' && kScancodeKeys[USB_0] == '0');
+static_assert(kScancodeKeys[USB_F12] == TSK_F12 && kScancodeKeys[USB_PAUSE] == TSK_PAUSE);
+static_assert(kScancodeKeys[USB_UP] == TSK_UP && kScancodeKeys[USB_NUMLOCK] == TSK_NUMLOCK);
+static_assert(kScancodeKeys[USB_KP_ENTER] == TSK_ENTER && kScancodeKeys[USB_KP_0] == TSK_INSERT);
+static_assert(kScancodeKeys[USB_KP_EQUALS] == '=');
 
 struct KeyName {
     int key;
@@ -152,14 +166,14 @@ bool PlatformNameFits(const char* name) {
 
 int TS_KeyFromScancode(int scancode) {
     switch (scancode) {
-    case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL:
+    case USB_LCTRL:
+    case USB_RCTRL:
         return TSK_CTRL;
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT:
+    case USB_LSHIFT:
+    case USB_RSHIFT:
         return TSK_SHIFT;
-    case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT:
+    case USB_LALT:
+    case USB_RALT:
         return TSK_ALT;
     default:
         return scancode >= 0 && scancode < static_cast<int>(kScancodeKeys.size())

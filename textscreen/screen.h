@@ -1,4 +1,5 @@
-// The SDL back end: the window, the 80 x 25 cell buffer, fonts, palette and input.
+// The 80 x 25 text screen: its cell buffer, clock, palette and input, shown by one of the
+// back ends (the SDL window by default).
 #pragma once
 
 #include <cstddef>
@@ -26,12 +27,18 @@ enum TsHeldModifier : int {
     TS_HELD_ALT = 2,
 };
 
-// 1 on success, 0 when the video subsystem, window or renderer cannot be had.
+// Picks the back end the next TS_OpenScreen uses by its name ("sdl", the default): 1 when it is
+// known and the screen is closed, 0 otherwise (the choice stays).
+int TS_ChooseBackend(const char* name);
+const char* TS_BackendName();
+
+// 1 on success, 0 when the back end cannot open (for SDL: no video subsystem, window or
+// renderer).
 int TS_OpenScreen();
 void TS_CloseScreen();
 int TS_ScreenIsOpen();
 
-// The open screen's window, its 8-bit surface and the font it draws with (null when closed).
+// The SDL screen's window, its 8-bit surface and the font it draws with (null when closed).
 SDL_Window* TS_ScreenWindow();
 SDL_Surface* TS_ScreenSurface();
 const TsFont* TS_CurrentFont();
@@ -40,7 +47,7 @@ const TsFont* TS_CurrentFont();
 void TS_PointerMapSize(int* width, int* height);
 
 // Milliseconds since start, which the blink phase follows. Tests install their own clock; a
-// null clock restores SDL's.
+// null clock restores the back end's.
 using TsClock = std::uint32_t (*)();
 void TS_SetClock(TsClock clock);
 std::uint32_t TS_Now();

@@ -10,7 +10,9 @@
 #include <tuple>
 #include <vector>
 
+#include "common/i_system.h"
 #include "data/icon_data.h"
+#include "tests/support/death_test.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_files.h"
 #include "textscreen/draw.h"
@@ -363,6 +365,29 @@ TEST(ScreenOpen, RefusesTheInvisibleDriversUnlessAsked) {
     ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     EXPECT_EQ(TS_OpenScreen(), 0);
     EXPECT_EQ(TS_ScreenIsOpen(), 0);
+}
+
+TEST(ScreenBackend, ChosenByNameWhileTheScreenIsClosed) {
+    EXPECT_STREQ(TS_BackendName(), "sdl");
+    EXPECT_EQ(TS_ChooseBackend("no such screen"), 0);
+    EXPECT_EQ(TS_ChooseBackend(nullptr), 0);
+    EXPECT_STREQ(TS_BackendName(), "sdl");
+    EXPECT_EQ(TS_ChooseBackend("sdl"), 1);
+    ASSERT_EQ(TS_OpenScreen(), 1) << SDL_GetError();
+    EXPECT_EQ(TS_ChooseBackend("sdl"), 0);
+    TS_CloseScreen();
+}
+
+// The screen installs SDL's message box for fatal errors: without a display it cannot show,
+// and the program still exits with the message on standard error.
+TEST(ScreenFatalError, SdlBoxWithoutADisplayStillExits) {
+    EXPECT_EXIT(
+        {
+            ScopedEnv display("DISPLAY", nullptr);
+            ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+            I_Error("no display");
+        },
+        testing::ExitedWithCode(ost_test::kFatalStatus), ost_test::StderrIs("no display\n\n"));
 }
 
 // ---- Input ----------------------------------------------------------------------------------
