@@ -4,22 +4,22 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <SDL.h>
-
 #include "common/build_config.h"
 
 namespace {
 
 int g_in_error;
 ErrorBoxHook g_box_hook;
+ErrorBoxHook g_system_box;
+void (*g_shut_down)();
 NoGuiQuery g_no_gui;
 
 void ShowErrorBox(const char* text) {
     if (g_box_hook != nullptr) {
         g_box_hook(OST_VERSION_BANNER, text);
-        return;
+    } else if (g_system_box != nullptr) {
+        g_system_box(OST_VERSION_BANNER, text);
     }
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, OST_VERSION_BANNER, text, nullptr);
 }
 
 } // namespace
@@ -47,7 +47,9 @@ void I_Error(const char* format, ...) {
     if (g_no_gui == nullptr || g_no_gui() == 0) {
         ShowErrorBox(text);
     }
-    SDL_Quit();
+    if (g_shut_down != nullptr) {
+        g_shut_down();
+    }
     std::exit(-1);
 }
 
@@ -65,4 +67,9 @@ void I_SetNoGuiQuery(NoGuiQuery query) {
 
 void I_SetErrorBoxHook(ErrorBoxHook hook) {
     g_box_hook = hook;
+}
+
+void I_SetSystemErrorBox(ErrorBoxHook box, void (*shut_down)()) {
+    g_system_box = box;
+    g_shut_down = shut_down;
 }

@@ -93,10 +93,6 @@ std::optional<std::string> PL_PreferenceDirectory(const char* application);
 // Sets an environment variable for this process and the programs it starts; null unsets it.
 void PL_SetEnv(const char* name, const char* value);
 
-// Set before any media-library subsystem starts: the program keeps the system's default
-// handling of signals such as Ctrl+C.
-void PL_KeepDefaultSignalHandling();
-
 // A string value of a key under the local machine's registry root, or nothing (always nothing
 // on systems without a registry).
 std::optional<std::string> PL_ReadRegistryString(const char* key_path, const char* value_name);

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <SDL_hints.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -487,10 +486,6 @@ void PL_SetEnv(const char* name, const char* value) {
     } else {
         unsetenv(name);
     }
-}
-
-void PL_KeepDefaultSignalHandling() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 std::optional<std::string> PL_ReadRegistryString(const char*, const char*) {

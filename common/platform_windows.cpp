@@ -7,8 +7,6 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
-#include <SDL_hints.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -535,10 +533,6 @@ void PL_SetEnv(const char* name, const char* value) {
     // Both the C runtime's copy and the process's, which the media library and children read.
     _wputenv_s(wide_name.c_str(), value != nullptr ? wide_value.c_str() : L"");
     SetEnvironmentVariableW(wide_name.c_str(), value != nullptr ? wide_value.c_str() : nullptr);
-}
-
-void PL_KeepDefaultSignalHandling() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 std::optional<std::string> PL_GetEnv(const char* name) {

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include <SDL_timer.h>
-
 #include "common/build_config.h"
 #include "net/net_sdl.h"
 
@@ -20,11 +18,7 @@ constexpr ProtocolName PROTOCOLS[] = {
     {"OSTRELIND_DOOM_0", 0},
 };
 
-std::uint32_t SdlTicks() {
-    return SDL_GetTicks();
-}
-
-NetTickSource g_tick_source = SdlTicks;
+NetTickSource g_tick_source = NET_SDL_Ticks;
 bool g_clock_started;
 std::uint32_t g_clock_base;
 
@@ -134,7 +128,7 @@ void AcceptMasterList(SearchTarget& master, NetPacket* packet) {
 } // namespace
 
 void NET_SetTickSource(NetTickSource source) {
-    g_tick_source = source != nullptr ? source : SdlTicks;
+    g_tick_source = source != nullptr ? source : NET_SDL_Ticks;
     g_clock_started = false;
 }
 

@@ -82,6 +82,10 @@ const char* SendErrorText(int saved_errno) {
 
 } // namespace
 
+std::uint32_t NET_SDL_Ticks() {
+    return SDL_GetTicks();
+}
+
 bool NET_SDL_InitClient() {
     if (!OpenSocket(0)) {
         I_Error("NET_SDL_InitClient: Unable to open a socket!");

@@ -13,6 +13,9 @@ extern const NetModule net_sdl_module;
 
 // Open the socket once: the client on any free port, the server on the UDP port ("-port" or
 // 2342). A socket that cannot be opened is fatal.
+// Milliseconds since SDL started, the clock the query protocol's timeouts follow.
+std::uint32_t NET_SDL_Ticks();
+
 bool NET_SDL_InitClient();
 bool NET_SDL_InitServer();
 // A datagram that cannot go out is reported on standard error; nothing else happens.

@@ -4,7 +4,6 @@
 
 #include "common/build_config.h"
 #include "common/m_argv.h"
-#include "common/platform.h"
 #include "gamedata/gd_mission.h"
 
 int SU_Entry(int count, char** arguments) {
@@ -17,7 +16,6 @@ int SU_Entry(int count, char** arguments) {
     M_CollectLooseFiles(GD_IsIwadName);
     M_ExpandResponseFiles();
     M_RecordProgramDir();
-    PL_KeepDefaultSignalHandling();
     SU_RunSetup();
     return 0;
 }

@@ -1,11 +1,11 @@
 #include "setup/su_sound.h"
 
-#include <SDL_stdinc.h>
-
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 
+#include "common/m_misc.h"
 #include "common/platform.h"
 #include "config/config.h"
 #include "gamedata/gd_mission.h"
@@ -52,8 +52,9 @@ void FillMidiDevices() {
             continue;
         }
         list.names[list.count] = std::move(*name);
-        if (SDL_strncasecmp(su_sound.winmm_midi_device.c_str(), list.names[list.count].c_str(),
-                            kMidiNameField) == 0) {
+        if (M_EqualIgnoringCase(
+                std::string_view(su_sound.winmm_midi_device).substr(0, kMidiNameField),
+                std::string_view(list.names[list.count]).substr(0, kMidiNameField))) {
             list.selection = list.count;
         }
         ++list.count;

@@ -21,6 +21,14 @@ void BoxToStderr(const char* title, const char* text) {
     std::fprintf(stderr, "[box %s] %s|\n", title, text);
 }
 
+void SystemBoxToStderr(const char* title, const char* text) {
+    std::fprintf(stderr, "[system box %s] %s|\n", title, text);
+}
+
+void ShutDownToStderr() {
+    std::fputs("[shut down]\n", stderr);
+}
+
 void BoxCallsIError(const char*, const char*) {
     I_Error("again");
 }
@@ -28,7 +36,10 @@ void BoxCallsIError(const char*, const char*) {
 // Death tests fork: the hook and the arguments set here are the child's too.
 class FatalError : public testing::Test {
   protected:
-    void TearDown() override { I_SetErrorBoxHook(nullptr); }
+    void TearDown() override {
+        I_SetErrorBoxHook(nullptr);
+        I_SetSystemErrorBox(nullptr, nullptr);
+    }
 };
 
 TEST_F(FatalError, NoguiPrintsTheMessageAndABlankLineOnly) {
@@ -47,6 +58,21 @@ TEST_F(FatalError, BoxShowsAtMost511BytesUnderTheVersionTitle) {
         StderrIs(message + "\n\n[box Ostrelind Doom 3.1.0] " + message.substr(0, 511) + "|\n"));
     EXPECT_EXIT(I_Error("short"), testing::ExitedWithCode(ost_test::kFatalStatus),
                 StderrIs("short\n\n[box Ostrelind Doom 3.1.0] short|\n"));
+}
+
+// The screen installs the system's box and shutdown; a test's box stands in for the box only,
+// and "-nogui" keeps every box away but still shuts down.
+TEST_F(FatalError, SystemBoxAndShutDownAreTheInstalledOnes) {
+    I_SetSystemErrorBox(SystemBoxToStderr, ShutDownToStderr);
+    M_SetArgs(std::vector<std::string>{"prog"});
+    EXPECT_EXIT(I_Error("one"), testing::ExitedWithCode(ost_test::kFatalStatus),
+                StderrIs("one\n\n[system box Ostrelind Doom 3.1.0] one|\n[shut down]\n"));
+    I_SetErrorBoxHook(BoxToStderr);
+    EXPECT_EXIT(I_Error("two"), testing::ExitedWithCode(ost_test::kFatalStatus),
+                StderrIs("two\n\n[box Ostrelind Doom 3.1.0] two|\n[shut down]\n"));
+    M_SetArgs(std::vector<std::string>{"prog", "-nogui"});
+    EXPECT_EXIT(I_Error("three"), testing::ExitedWithCode(ost_test::kFatalStatus),
+                StderrIs("three\n\n[shut down]\n"));
 }
 
 TEST_F(FatalError, RecursionIsCaught) {
