@@ -1,14 +1,14 @@
 #include "setup/su_axisfield.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "common/m_misc.h"
 #include "setup/su_controller.h"
 #include "setup/su_joystick.h"
+#include "textscreen/controller.h"
 #include "textscreen/textscreen.h"
 
 namespace {
@@ -68,32 +68,18 @@ struct SuAxisField : TsWidget {
         }
     }
 
-    // Backspace and Delete unassign but leave the key to the window.
-    static int Unassign(TsWidget* widget, int key) {
-        if (key == TSK_BACKSPACE || key == TSK_DELETE) {
-            *static_cast<SuAxisField*>(widget)->axis = -1;
-        }
-        return 0;
-    }
-
     static void Calibrate(TsWidget* widget) {
         SU_BeginAxisCalibration(widget, -1, nullptr, nullptr);
     }
 
     template <void (*Open)(TsWidget*)>
     static int HandleKey(TsWidget* widget, int key) {
-        if (key == TSK_ENTER) {
-            Open(widget);
-            return 1;
-        }
-        return Unassign(widget, key);
+        return TS_CaptureFieldKey(widget, key, static_cast<SuAxisField*>(widget)->axis, -1, Open);
     }
 
     template <void (*Open)(TsWidget*)>
     static void HandleClick(TsWidget* widget, int, int, int button) {
-        if (button == TSK_MOUSE_LEFT) {
-            Open(widget);
-        }
+        TS_CaptureFieldClick(widget, button, Open);
     }
 
     static constexpr TsWidgetClass kRawClass = {
@@ -118,15 +104,14 @@ struct SuAxisField : TsWidget {
     };
 };
 
-// The calibration prompt's own state: its closing (by the last stage, "Abort" or Escape) gives
-// back the joystick, its events and the subsystem, and takes the event hook with it.
+// The calibration prompt's own state: its closing (by the last stage, "Abort" or Escape) ends the
+// controller session, which gives back the joystick (its device 0), its events and the
+// subsystem, and takes the event hook with it.
 struct Calibration : TsWindowContext {
     SuAxisField* field = nullptr;
     TsWindow* prompt = nullptr;
     TsWidget* label = nullptr;
-    SuSubsystemHold subsystem;
-    SDL_Joystick* joystick = nullptr;
-    bool events_enabled = false;
+    TsControllerSession session;
     // One entry per axis, 1 for an axis resting off centre.
     std::vector<int> uncentred;
     // 0 centre, 1 first direction, 2 second button of a pair.
@@ -145,13 +130,7 @@ struct Calibration : TsWindowContext {
     Calibration& operator=(const Calibration&) = delete;
 
     ~Calibration() override {
-        if (joystick != nullptr) {
-            SDL_JoystickClose(joystick);
-        }
-        if (events_enabled) {
-            SDL_JoystickEventState(SDL_DISABLE);
-        }
-        subsystem.Release();
+        session.Release();
         if (field != nullptr) {
             if (!finished) {
                 *field->axis = old_axis;
@@ -178,9 +157,9 @@ struct Calibration : TsWindowContext {
 
     // The first held button other than the calibrate button, or -1.
     int HeldButton() const {
-        const int buttons = SDL_JoystickNumButtons(joystick);
+        const int buttons = session.ButtonCount(0);
         for (int button = 0; button < buttons; ++button) {
-            if (button != calibrate_button && SDL_JoystickGetButton(joystick, button) != 0) {
+            if (button != calibrate_button && session.ButtonHeld(0, button)) {
                 return button;
             }
         }
@@ -211,22 +190,18 @@ TsWidget* SU_CreateAxisField(int* axis, int* invert, int* dead_zone, int orienta
 void SU_BeginAxisCalibration(TsWidget* axis_field, int calibrate_button, SuCalibrationDone done,
                              void* done_data) {
     auto* field = static_cast<SuAxisField*>(axis_field);
-    SuSubsystemHold subsystem;
-    if (!subsystem.Start(SU_JOYSTICK_SUBSYSTEM)) {
+    TsControllerSession session;
+    if (!session.Start(TS_JOYSTICKS)) {
         return;
     }
-    SDL_Joystick* joystick = SDL_JoystickOpen(su_controller.joystick_index);
-    if (joystick == nullptr) {
+    if (!session.Open(su_controller.joystick_index)) {
         SU_ShowNoControllerMessage();
         return;
     }
-    SDL_JoystickEventState(SDL_ENABLE);
     TsWidget* label = nullptr;
     TsWindow* prompt = SU_OpenCalibrationPrompt("", &label);
     auto* calibration = TS_MakeWindowContext<Calibration>(prompt);
-    calibration->subsystem.Take(subsystem);
-    calibration->joystick = joystick;
-    calibration->events_enabled = true;
+    calibration->session = std::move(session);
     calibration->field = field;
     calibration->prompt = prompt;
     calibration->label = label;
@@ -241,7 +216,7 @@ void SU_BeginAxisCalibration(TsWidget* axis_field, int calibrate_button, SuCalib
         SU_NoteOffCentreAxes(field);
     }
     calibration->ShowStage();
-    TS_SetWindowEventHook(prompt, SU_CalibrationHook, field);
+    calibration->session.Deliver(prompt, SU_CalibrationHook, field);
 }
 
 void SU_NoteOffCentreAxes(TsWidget* axis_field) {
@@ -249,10 +224,10 @@ void SU_NoteOffCentreAxes(TsWidget* axis_field) {
     if (calibration == nullptr) {
         return;
     }
-    const int axes = SDL_JoystickNumAxes(calibration->joystick);
+    const int axes = calibration->session.AxisCount(0);
     calibration->uncentred.assign(axes > 0 ? axes : 0, 0);
     for (int axis = 0; axis < axes; ++axis) {
-        const int position = SDL_JoystickGetAxis(calibration->joystick, axis);
+        const int position = calibration->session.Axis(0, axis);
         if (std::abs(position) > kOffCentre) {
             calibration->uncentred[axis] = 1;
             std::printf("Ignoring uncentered joystick axis #%i: %i\n", axis, position);
@@ -266,15 +241,15 @@ int SU_SenseMovedControl(TsWidget* axis_field) {
     if (calibration == nullptr) {
         return 0;
     }
-    SDL_Joystick* joystick = calibration->joystick;
+    const TsControllerSession& joystick = calibration->session;
 
     int best_axis = -1;
     int best_position = 0;
-    const int axes = SDL_JoystickNumAxes(joystick);
+    const int axes = joystick.AxisCount(0);
     for (int axis = 0; axis < axes; ++axis) {
         const bool marked = axis < static_cast<int>(calibration->uncentred.size()) &&
                             calibration->uncentred[axis] != 0;
-        const int position = SDL_JoystickGetAxis(joystick, axis);
+        const int position = joystick.Axis(0, axis);
         if (!marked && (best_axis < 0 || std::abs(position) > std::abs(best_position))) {
             best_axis = axis;
             best_position = position;
@@ -294,38 +269,39 @@ int SU_SenseMovedControl(TsWidget* axis_field) {
         return 1;
     }
 
-    const int hats = SDL_JoystickNumHats(joystick);
+    const int hats = joystick.HatCount(0);
     for (int hat = 0; hat < hats; ++hat) {
-        const Uint8 position = SDL_JoystickGetHat(joystick, hat);
-        if (position == SDL_HAT_UP || position == SDL_HAT_DOWN) {
+        const int position = joystick.Hat(0, hat);
+        if (position == TS_HAT_UP || position == TS_HAT_DOWN) {
             *field->axis = SU_AXIS_HAT | 0x200 | hat;
-            *field->invert = position == SDL_HAT_DOWN ? 1 : 0;
+            *field->invert = position == TS_HAT_DOWN ? 1 : 0;
             return 1;
         }
-        if (position == SDL_HAT_LEFT || position == SDL_HAT_RIGHT) {
+        if (position == TS_HAT_LEFT || position == TS_HAT_RIGHT) {
             *field->axis = SU_AXIS_HAT | 0x100 | hat;
-            *field->invert = position == SDL_HAT_RIGHT ? 1 : 0;
+            *field->invert = position == TS_HAT_RIGHT ? 1 : 0;
             return 1;
         }
     }
     return 0;
 }
 
-int SU_CalibrationHook(SDL_Event* event, void* axis_field) {
+int SU_CalibrationHook(const TsControllerEvent& event, void* axis_field) {
     auto* field = static_cast<SuAxisField*>(axis_field);
     Calibration* calibration = field->calibration;
-    if (event->type != SDL_JOYBUTTONDOWN || calibration == nullptr) {
+    if (event.kind != TS_PAD_BUTTON_DOWN || calibration == nullptr) {
         return 0;
     }
+    // The first press picks the button from whichever device; the others must come from the
+    // joystick being calibrated.
     if (calibration->stage == 0) {
-        calibration->calibrate_button = event->jbutton.button;
+        calibration->calibrate_button = event.number;
         SU_NoteOffCentreAxes(field);
         calibration->stage = 1;
         calibration->ShowStage();
         return 1;
     }
-    if (event->jbutton.which != SDL_JoystickInstanceID(calibration->joystick) ||
-        event->jbutton.button != calibration->calibrate_button) {
+    if (event.device != 0 || event.number != calibration->calibrate_button) {
         return 0;
     }
     if (calibration->stage == 2) {

@@ -3,7 +3,7 @@
 // controller Enter opens "Configure axis" (invert and dead zone only).
 #pragma once
 
-union SDL_Event;
+struct TsControllerEvent;
 struct TsWidget;
 
 enum SuAxisOrientation : int {
@@ -21,7 +21,7 @@ using SuCalibrationDone = void (*)(void* user_data);
 void SU_BeginAxisCalibration(TsWidget* axis_field, int calibrate_button, SuCalibrationDone done,
                              void* done_data);
 // The raw event hook of a running calibration (user data: the axis field).
-int SU_CalibrationHook(SDL_Event* event, void* axis_field);
+int SU_CalibrationHook(const TsControllerEvent& event, void* axis_field);
 // Stores the pushed axis, held button or hat of the calibrating joystick; 1 if one was found.
 int SU_SenseMovedControl(TsWidget* axis_field);
 // Marks the axes that are off centre now, so that they are never taken.

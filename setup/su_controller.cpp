@@ -1,15 +1,12 @@
 #include "setup/su_controller.h"
 
-#include <SDL_gamecontroller.h>
-#include <SDL_joystick.h>
-#include <SDL_stdinc.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "common/m_misc.h"
 #include "config/config.h"
 #include "config/controls.h"
+#include "textscreen/controller.h"
 
 SuControllerSettings su_controller;
 
@@ -365,15 +362,8 @@ ControllerLayout SU_GameControllerLayoutFor(const char* mapping) {
 }
 
 void SU_ChooseGameControllerLayout() {
-    // Opening an opened device only takes another reference to its handle.
-    SDL_Joystick* joystick = SDL_JoystickOpen(su_controller.joystick_index);
-    char* mapping = nullptr;
-    if (joystick != nullptr) {
-        mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUID(joystick));
-        SDL_JoystickClose(joystick);
-    }
-    const ControllerLayout layout = SU_GameControllerLayoutFor(mapping);
-    SDL_free(mapping);
+    const std::string mapping = TS_ControllerMapping(su_controller.joystick_index);
+    const ControllerLayout layout = SU_GameControllerLayoutFor(mapping.c_str());
     SU_ApplyControllerLayout(su_reset_layout);
     SU_ApplyControllerLayout(layout);
 }
@@ -389,20 +379,15 @@ const JoystickProfile* SU_FindJoystickProfile(const char* name, int axes, int bu
 }
 
 const JoystickProfile* SU_MatchJoystickProfile(int device_index) {
-    SDL_Joystick* joystick = SDL_JoystickOpen(device_index);
-    if (joystick == nullptr) {
+    TsControllerCounts device;
+    if (!TS_CountControls(device_index, &device)) {
         return nullptr;
     }
-    const char* name = SDL_JoystickName(joystick);
-    const std::string name_text = name != nullptr ? name : "";
-    const int axes = SDL_JoystickNumAxes(joystick);
-    const int buttons = SDL_JoystickNumButtons(joystick);
-    const int hats = SDL_JoystickNumHats(joystick);
-    SDL_JoystickClose(joystick);
-    const JoystickProfile* profile = SU_FindJoystickProfile(name_text.c_str(), axes, buttons, hats);
+    const JoystickProfile* profile =
+        SU_FindJoystickProfile(device.name.c_str(), device.axes, device.buttons, device.hats);
     if (profile == nullptr) {
-        std::printf("Unknown joystick '%s' with %i axes, %i buttons, %i hats\n", name_text.c_str(),
-                    axes, buttons, hats);
+        std::printf("Unknown joystick '%s' with %i axes, %i buttons, %i hats\n",
+                    device.name.c_str(), device.axes, device.buttons, device.hats);
         std::printf("Please consider sending in details about your gamepad!\n");
     }
     return profile;

@@ -73,12 +73,13 @@ extern const JoystickProfile su_joystick_profiles[SU_JOYSTICK_PROFILE_COUNT];
 // physical-button table.
 void SU_ApplyControllerLayout(ControllerLayout layout);
 // The reset layout, then the layout for the picked game controller (joystick_index) that its
-// SDL mapping supports. The joystick subsystem must be running.
+// game-controller mapping supports. A controller session must be running.
 void SU_ChooseGameControllerLayout();
-// The layout choice from an SDL mapping text (null counts as a mapping naming nothing).
+// The layout choice from a game-controller mapping text (null counts as a mapping naming
+// nothing).
 ControllerLayout SU_GameControllerLayoutFor(const char* mapping);
 // The profile row naming the joystick at that device index, or null (reported on standard
-// output). The joystick subsystem must be running.
+// output). A controller session must be running.
 const JoystickProfile* SU_MatchJoystickProfile(int device_index);
 // The first row matching a joystick of that name and those counts, or null.
 const JoystickProfile* SU_FindJoystickProfile(const char* name, int axes, int buttons, int hats);

@@ -1,8 +1,7 @@
 #include "setup/su_gamepad.h"
 
-#include <SDL.h>
-
-#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "config/controls.h"
@@ -13,6 +12,7 @@
 #include "setup/su_joystick.h"
 #include "setup/su_launch.h"
 #include "setup/su_padbutton.h"
+#include "textscreen/controller.h"
 #include "textscreen/textscreen.h"
 
 namespace {
@@ -31,31 +31,10 @@ struct GamepadWindow : TsWindowContext {
 struct Selection : TsWindowContext {
     GamepadWindow* configuration = nullptr;
     TsWindow* prompt = nullptr;
-    SuSubsystemHold subsystem;
-    // One entry per device, null where it could not be opened.
-    std::vector<SDL_Joystick*> opened;
-    bool events_enabled = false;
+    // One session device per device index.
+    TsControllerSession session;
     // Set by the event that wants to calibrate the rebuilt window.
     GamepadWindow** rebuilt = nullptr;
-
-    Selection() = default;
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-    ~Selection() override { GiveBackDevices(); }
-
-    void GiveBackDevices() {
-        for (SDL_Joystick* joystick : opened) {
-            if (joystick != nullptr) {
-                SDL_JoystickClose(joystick);
-            }
-        }
-        opened.clear();
-        if (events_enabled) {
-            SDL_JoystickEventState(SDL_DISABLE);
-            events_enabled = false;
-        }
-        subsystem.Release();
-    }
 };
 
 struct ButtonRow {
@@ -69,19 +48,6 @@ bool HasLook(int mission) {
 
 bool HasMoreControls(int mission) {
     return mission == MISSION_HERETIC || mission == MISSION_HEXEN;
-}
-
-bool SameGuid(const SDL_JoystickGUID& a, const SDL_JoystickGUID& b) {
-    return std::memcmp(a.data, b.data, sizeof a.data) == 0;
-}
-
-bool DeviceHasGuid(int index, const SDL_JoystickGUID& guid) {
-    return index >= 0 && index < SDL_NumJoysticks() &&
-           SameGuid(SDL_JoystickGetDeviceGUID(index), guid);
-}
-
-SDL_JoystickGUID StoredGuid() {
-    return SDL_JoystickGetGUIDFromString(su_controller.joystick_guid.c_str());
 }
 
 // The label spans the row up to the widget, which covers the next three columns.
@@ -113,13 +79,13 @@ void PlaceOnlyClose(TsWindow* window) {
 
 // The device at joystick_index may have moved since the settings were saved.
 void RefindController(TsWidget* controller_button) {
-    SuSubsystemHold joysticks;
-    joysticks.Start(SU_JOYSTICK_SUBSYSTEM);
-    const SDL_JoystickGUID guid = StoredGuid();
-    if (!DeviceHasGuid(su_controller.joystick_index, guid)) {
-        const int count = SDL_NumJoysticks();
+    TsControllerSession joysticks;
+    joysticks.Start(TS_JOYSTICKS);
+    const std::string& guid = su_controller.joystick_guid;
+    if (!TS_ControllerHasGuid(su_controller.joystick_index, guid)) {
+        const int count = TS_ControllerCount();
         for (int index = 0; index < count; ++index) {
-            if (SameGuid(SDL_JoystickGetDeviceGUID(index), guid)) {
+            if (TS_ControllerHasGuid(index, guid)) {
                 su_controller.joystick_index = index;
                 break;
             }
@@ -214,30 +180,20 @@ void SU_GamepadWindow(TsWidget*, void*) {
 
 void SU_UpdateControllerLabel(TsWidget* controller_button) {
     const SuControllerSettings& c = su_controller;
-    const char* label = "None set";
+    std::string label = "None set";
     if (c.use_joystick != 0 && !c.joystick_guid.empty()) {
         label = "Not found (device disconnected?)";
-        if (DeviceHasGuid(c.joystick_index, StoredGuid())) {
-            const char* name = SDL_JoystickNameForIndex(c.joystick_index);
-            label = name != nullptr ? name : "";
+        if (TS_ControllerHasGuid(c.joystick_index, c.joystick_guid)) {
+            label = TS_ControllerName(c.joystick_index);
         }
     }
-    TS_RelabelButton(controller_button, label);
+    TS_RelabelButton(controller_button, label.c_str());
 }
 
 void SU_StartControllerSelection(TsWidget*, void* configuration) {
     auto* gamepad = static_cast<GamepadWindow*>(configuration);
-    SuSubsystemHold subsystem;
-    std::vector<SDL_Joystick*> opened;
-    bool any = false;
-    if (subsystem.Start(SU_JOYSTICK_SUBSYSTEM)) {
-        const int count = SDL_NumJoysticks();
-        for (int index = 0; index < count; ++index) {
-            SDL_Joystick* joystick = SDL_JoystickOpen(index);
-            opened.push_back(joystick);
-            any = any || joystick != nullptr;
-        }
-    }
+    TsControllerSession session;
+    const bool any = session.Start(TS_JOYSTICKS) && session.OpenAll();
     if (!any) {
         TS_ShowMessage(nullptr, "No gamepads or joysticks could be found.\n\n"
                                 "Try configuring your controller from within\n"
@@ -249,52 +205,38 @@ void SU_StartControllerSelection(TsWidget*, void* configuration) {
         SU_UpdateControllerLabel(gamepad->controller);
         return;
     }
-    SDL_JoystickEventState(SDL_ENABLE);
     TsWidget* label = nullptr;
     TsWindow* prompt = SU_OpenCalibrationPrompt(SU_CENTRE_PROMPT, &label);
     auto* selection = TS_MakeWindowContext<Selection>(prompt);
     selection->configuration = gamepad;
     selection->prompt = prompt;
-    selection->subsystem.Take(subsystem);
-    selection->opened = std::move(opened);
-    selection->events_enabled = true;
-    TS_SetWindowEventHook(prompt, SU_ControllerSelectionEvent, selection);
+    selection->session = std::move(session);
+    selection->session.Deliver(prompt, SU_ControllerSelectionEvent, selection);
     TS_ConnectSignal(prompt, "closed", SU_EndControllerSelection, selection);
 }
 
-int SU_ControllerSelectionEvent(SDL_Event* event, void* selection) {
-    if (event->type != SDL_JOYBUTTONDOWN) {
+int SU_ControllerSelectionEvent(const TsControllerEvent& event, void* selection) {
+    // The session opened one device per index, so its device numbers are the indexes.
+    const int index = event.device;
+    if (event.kind != TS_PAD_BUTTON_DOWN || index < 0) {
         return 0;
     }
     auto* running = static_cast<Selection*>(selection);
-    int index = -1;
-    for (int i = 0; i < static_cast<int>(running->opened.size()); ++i) {
-        SDL_Joystick* joystick = running->opened[i];
-        if (joystick != nullptr && SDL_JoystickInstanceID(joystick) == event->jbutton.which) {
-            index = i;
-            break;
-        }
-    }
-    if (index < 0) {
-        return 0;
-    }
     SuControllerSettings& c = su_controller;
-    char guid[33];
-    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(running->opened[index]), guid, sizeof guid);
-    c.joystick_guid = guid;
+    c.joystick_guid = running->session.Guid(index);
     c.joystick_index = index;
     c.use_joystick = 1;
 
-    if (SDL_IsGameController(index)) {
+    if (TS_IsGameController(index)) {
         c.use_gamepad = 1;
-        c.gamepad_type = SDL_GameControllerTypeForIndex(index);
+        c.gamepad_type = TS_ControllerType(index);
         SU_ChooseGameControllerLayout();
         TS_DismissWindow(running->prompt);
         return 1;
     }
     c.use_gamepad = 0;
     c.gamepad_type = 0;
-    const int calibrate_button = event->jbutton.button;
+    const int calibrate_button = event.number;
     if (const JoystickProfile* profile = SU_MatchJoystickProfile(index)) {
         SU_ApplyControllerLayout(su_reset_layout);
         SU_ApplyControllerLayout(profile->layout);
@@ -317,7 +259,7 @@ void SU_EndControllerSelection(TsWidget*, void* selection) {
     auto* running = static_cast<Selection*>(selection);
     TS_SetEventHook(nullptr, nullptr);
     SU_UpdateControllerLabel(running->configuration->controller);
-    running->GiveBackDevices();
+    running->session.Release();
     // The window is built again with the fields of the variant the controller now needs.
     TsWindow* window = running->configuration->window;
     TS_ConnectSignal(window, "closed", RebuildGamepadWindow, running->rebuilt);

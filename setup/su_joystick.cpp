@@ -1,32 +1,6 @@
 #include "setup/su_joystick.h"
 
-#include <SDL.h>
-
 #include "textscreen/textscreen.h"
-
-bool SuSubsystemHold::Start(std::uint32_t subsystem) {
-    if (subsystem_ != 0) {
-        return true;
-    }
-    if (SDL_InitSubSystem(subsystem) != 0) {
-        return false;
-    }
-    subsystem_ = subsystem;
-    return true;
-}
-
-void SuSubsystemHold::Take(SuSubsystemHold& other) {
-    Release();
-    subsystem_ = other.subsystem_;
-    other.subsystem_ = 0;
-}
-
-void SuSubsystemHold::Release() {
-    if (subsystem_ != 0) {
-        SDL_QuitSubSystem(subsystem_);
-        subsystem_ = 0;
-    }
-}
 
 TsWindow* SU_OpenCalibrationPrompt(const char* text, TsWidget** label) {
     TsWindow* window = TS_OpenWindow("Gamepad/Joystick calibration");

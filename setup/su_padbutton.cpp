@@ -1,14 +1,14 @@
 #include "setup/su_padbutton.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <utility>
 
 #include "common/i_system.h"
 #include "common/m_misc.h"
 #include "config/controls.h"
 #include "setup/su_controller.h"
 #include "setup/su_joystick.h"
+#include "textscreen/controller.h"
 #include "textscreen/textscreen.h"
 
 namespace {
@@ -135,35 +135,20 @@ struct SuPadButtonField : TsWidget {
     };
 };
 
-// The "Press the new button" box's own state: its closing gives back the device, its events
-// and the subsystem, and takes the event hook with it.
+// The "Press the new button" box's own state: its closing ends the controller session, which
+// gives back the device, its events and the subsystem, and takes the event hook with it.
 struct Capture : TsWindowContext {
     SuPadButtonField* field = nullptr;
     TsWindow* prompt = nullptr;
     bool game_controller = false;
-    SuSubsystemHold subsystem;
-    SDL_Joystick* joystick = nullptr;
-    SDL_GameController* controller = nullptr;
-    bool events_enabled = false;
+    TsControllerSession session;
 
     Capture() = default;
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
 
     ~Capture() override {
-        if (joystick != nullptr) {
-            SDL_JoystickClose(joystick);
-        }
-        if (controller != nullptr) {
-            SDL_GameControllerClose(controller);
-        }
-        if (events_enabled) {
-            SDL_JoystickEventState(SDL_DISABLE);
-            if (game_controller) {
-                SDL_GameControllerEventState(SDL_DISABLE);
-            }
-        }
-        subsystem.Release();
+        session.Release();
         if (field != nullptr) {
             field->capture = nullptr;
         }
@@ -177,34 +162,33 @@ SuPadButtonField::~SuPadButtonField() {
 }
 
 // The pressed button, or -1 for an event the capture does not take.
-int PressedButton(const Capture& capture, const SDL_Event& event) {
-    if (!capture.game_controller) {
-        return event.type == SDL_JOYBUTTONDOWN ? event.jbutton.button : -1;
+int PressedButton(const TsControllerEvent& event) {
+    if (event.kind == TS_PAD_BUTTON_DOWN) {
+        return event.number;
     }
-    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-        return event.cbutton.button;
-    }
-    if (event.type == SDL_CONTROLLERAXISMOTION && event.caxis.value > kTriggerThreshold) {
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+    if (event.value > kTriggerThreshold) {
+        if (event.number == TS_PAD_AXIS_LEFT_TRIGGER) {
             return kLeftTrigger;
         }
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        if (event.number == TS_PAD_AXIS_RIGHT_TRIGGER) {
             return kRightTrigger;
         }
     }
     return -1;
 }
 
-int CaptureHook(SDL_Event* event, void* data) {
+// A raw joystick's session hands on its button presses only; a game controller's its buttons
+// and axis motions.
+int CaptureHook(const TsControllerEvent& event, void* data) {
     Capture* capture = static_cast<SuPadButtonField*>(data)->capture;
     if (capture == nullptr) {
         return 0;
     }
     // Trigger motion is renumbered for even when it is too slight to be taken.
-    if (capture->game_controller && event->type == SDL_CONTROLLERAXISMOTION) {
+    if (event.kind == TS_PAD_AXIS_MOTION) {
         SU_RenumberVirtualButtons();
     }
-    const int button = PressedButton(*capture, *event);
+    const int button = PressedButton(event);
     if (button < 0) {
         return 0;
     }
@@ -228,17 +212,16 @@ int CaptureHook(SDL_Event* event, void* data) {
     return 1;
 }
 
-void StartCapture(SuPadButtonField* field) {
-    field->check_conflicts = TS_ModifierHeld(TS_HELD_SHIFT) ? 0 : 1;
+void StartCapture(TsWidget* widget) {
+    auto* field = static_cast<SuPadButtonField*>(widget);
+    field->check_conflicts = TS_CaptureIsExclusive() ? 1 : 0;
     const bool game_controller = field->cls == &SuPadButtonField::kPadClass;
     const int index = su_controller.joystick_index;
-    SuSubsystemHold subsystem;
-    if (!subsystem.Start(game_controller ? SU_GAMECONTROLLER_SUBSYSTEM : SU_JOYSTICK_SUBSYSTEM)) {
+    TsControllerSession session;
+    if (!session.Start(game_controller ? TS_GAME_CONTROLLERS : TS_JOYSTICKS)) {
         return;
     }
-    SDL_GameController* controller = game_controller ? SDL_GameControllerOpen(index) : nullptr;
-    SDL_Joystick* joystick = game_controller ? nullptr : SDL_JoystickOpen(index);
-    if (controller == nullptr && joystick == nullptr) {
+    if (!session.Open(index)) {
         SU_ShowNoControllerMessage();
         return;
     }
@@ -247,34 +230,18 @@ void StartCapture(SuPadButtonField* field) {
     capture->field = field;
     capture->prompt = prompt;
     capture->game_controller = game_controller;
-    capture->subsystem.Take(subsystem);
-    capture->controller = controller;
-    capture->joystick = joystick;
+    capture->session = std::move(session);
     field->capture = capture;
-    TS_SetWindowEventHook(prompt, CaptureHook, field);
-    SDL_JoystickEventState(SDL_ENABLE);
-    if (game_controller) {
-        SDL_GameControllerEventState(SDL_ENABLE);
-    }
-    capture->events_enabled = true;
+    capture->session.Deliver(prompt, CaptureHook, field);
 }
 
 int SuPadButtonField::HandleKey(TsWidget* widget, int key) {
-    auto* field = static_cast<SuPadButtonField*>(widget);
-    if (key == TSK_ENTER) {
-        StartCapture(field);
-        return 1;
-    }
-    if (key == TSK_BACKSPACE || key == TSK_DELETE) {
-        *field->setting = -1;
-    }
-    return 0;
+    return TS_CaptureFieldKey(widget, key, static_cast<SuPadButtonField*>(widget)->setting, -1,
+                              StartCapture);
 }
 
 void SuPadButtonField::HandleClick(TsWidget* widget, int, int, int button) {
-    if (button == TSK_MOUSE_LEFT) {
-        StartCapture(static_cast<SuPadButtonField*>(widget));
-    }
+    TS_CaptureFieldClick(widget, button, StartCapture);
 }
 
 } // namespace
