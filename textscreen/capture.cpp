@@ -15,9 +15,8 @@ struct Capture : TsWidget {
     int announce = 0;
 };
 
-// Shift held at the start lets the player give one key to several controls.
 void StartCapture(Capture* capture) {
-    capture->announce = TS_ModifierHeld(TS_HELD_SHIFT) ? 0 : 1;
+    capture->announce = TS_CaptureIsExclusive() ? 1 : 0;
 }
 
 void StoreCaptured(Capture* capture, TsWindow* prompt, int value) {
@@ -26,14 +25,6 @@ void StoreCaptured(Capture* capture, TsWindow* prompt, int value) {
         TS_RaiseSignal(capture, "set");
     }
     TS_DismissWindow(prompt);
-}
-
-// Backspace and Delete clear; the key still goes on to the window.
-int ClearOn(int key, Capture* capture, int none) {
-    if (key == TSK_BACKSPACE || key == TSK_DELETE) {
-        *capture->variable = none;
-    }
-    return 0;
 }
 
 struct KeyCapture : Capture {
@@ -65,7 +56,8 @@ struct KeyCapture : Capture {
     // However the prompt goes, keys arrive translated again.
     static void PromptClosed(TsWidget*, void*) { TS_SelectInputMode(TS_KEYS_TRANSLATED); }
 
-    static void Begin(KeyCapture* capture) {
+    static void Begin(TsWidget* field) {
+        auto* capture = static_cast<KeyCapture*>(field);
         StartCapture(capture);
         TsWindow* prompt = TS_ShowMessage(nullptr, "Press the new key...");
         TS_InstallKeyHook(prompt, PromptInput, capture);
@@ -74,18 +66,12 @@ struct KeyCapture : Capture {
     }
 
     static int HandleKey(TsWidget* widget, int key) {
-        auto* capture = static_cast<KeyCapture*>(widget);
-        if (key != TSK_ENTER) {
-            return ClearOn(key, capture, 0);
-        }
-        Begin(capture);
-        return 1;
+        return TS_CaptureFieldKey(widget, key, static_cast<KeyCapture*>(widget)->variable, 0,
+                                  Begin);
     }
 
     static void HandleClick(TsWidget* widget, int, int, int button) {
-        if (button == TSK_MOUSE_LEFT) {
-            Begin(static_cast<KeyCapture*>(widget));
-        }
+        TS_CaptureFieldClick(widget, button, Begin);
     }
 
     static constexpr TsWidgetClass kClass = {
@@ -128,25 +114,20 @@ struct MouseCapture : Capture {
         return 1;
     }
 
-    static void Begin(MouseCapture* capture) {
+    static void Begin(TsWidget* field) {
+        auto* capture = static_cast<MouseCapture*>(field);
         StartCapture(capture);
         TsWindow* prompt = TS_ShowMessage(nullptr, "Press the new mouse button...");
         TS_InstallMouseHook(prompt, PromptClick, capture);
     }
 
     static int HandleKey(TsWidget* widget, int key) {
-        auto* capture = static_cast<MouseCapture*>(widget);
-        if (key != TSK_ENTER) {
-            return ClearOn(key, capture, -1);
-        }
-        Begin(capture);
-        return 1;
+        return TS_CaptureFieldKey(widget, key, static_cast<MouseCapture*>(widget)->variable, -1,
+                                  Begin);
     }
 
     static void HandleClick(TsWidget* widget, int, int, int button) {
-        if (button == TSK_MOUSE_LEFT) {
-            Begin(static_cast<MouseCapture*>(widget));
-        }
+        TS_CaptureFieldClick(widget, button, Begin);
     }
 
     static constexpr TsWidgetClass kClass = {
@@ -177,6 +158,27 @@ void TS_PaintCaptureText(TsWidget* field, const char* text, int width) {
     TS_DrawText(text);
     // A longer name is drawn in full rather than cut.
     TS_DrawSpaces(width - TS_Utf8Count(text));
+}
+
+int TS_CaptureFieldKey(TsWidget* field, int key, int* variable, int none, TsCaptureBegin begin) {
+    if (key == TSK_ENTER) {
+        begin(field);
+        return 1;
+    }
+    if (key == TSK_BACKSPACE || key == TSK_DELETE) {
+        *variable = none;
+    }
+    return 0;
+}
+
+void TS_CaptureFieldClick(TsWidget* field, int button, TsCaptureBegin begin) {
+    if (button == TSK_MOUSE_LEFT) {
+        begin(field);
+    }
+}
+
+bool TS_CaptureIsExclusive() {
+    return TS_ModifierHeld(TS_HELD_SHIFT) == 0;
 }
 
 TsWidget* TS_CreateKeyCapture(int* variable) {

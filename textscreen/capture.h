@@ -14,3 +14,13 @@ TsWidget* TS_CreateMouseCapture(int* variable);
 // How every capture field looks, the controller fields too: the text in bright white on the
 // highlight, padded with spaces to the width.
 void TS_PaintCaptureText(TsWidget* field, const char* text, int width);
+
+// The keys and clicks every capture field answers, the controller fields too: Enter or a left
+// click begins a capture (Enter is then taken: 1); Backspace and Delete put none into the
+// variable, and they and every other key go on to the window (0).
+using TsCaptureBegin = void (*)(TsWidget* field);
+int TS_CaptureFieldKey(TsWidget* field, int key, int* variable, int none, TsCaptureBegin begin);
+void TS_CaptureFieldClick(TsWidget* field, int button, TsCaptureBegin begin);
+// Whether a capture beginning now is the control's alone (others that had the key or button
+// lose it): not while Shift is held, so that the player can give one to several controls.
+bool TS_CaptureIsExclusive();
