@@ -32,6 +32,8 @@ function(ostrelind_library name)
     # A platform's half of a layer builds only for that platform.
     if(WIN32)
         list(FILTER sources EXCLUDE REGEX "/platform_linux\\.cpp$")
+        # The terminal screen is drawn through ncurses, which Windows consoles do not have.
+        list(FILTER sources EXCLUDE REGEX "/term_[a-z_]*\\.cpp$")
     else()
         list(FILTER sources EXCLUDE REGEX "/platform_windows\\.cpp$")
     endif()

@@ -1,17 +1,20 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages that are missing.
 # Usage: ost_install_packages package...
 
-# python3: the build draws the desktop icons with data/make_icon.py.
-OST_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-net-dev python3"
+# python3: the build draws the desktop icons with data/make_icon.py. libncurses-dev: the terminal
+# screen (ncursesw, found through pkg-config).
+OST_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-net-dev python3
+    libncurses-dev"
 # xfonts-base: SDL's X11 message box needs a core font, which Xvfb alone does not bring.
 # python3: the whole-program runs send window-manager requests with it, and scripts/check
 # finds include cycles with it; clang-format: scripts/check's formatting check.
 # desktop-file-utils, appstream, man-db, groff-base: the installation test validates the menu
 # entry, the metadata and the manual page; dpkg-dev and file: cpack's Debian package
-# (dpkg-shlibdeps); git: scripts/check lists the tracked files with it.
+# (dpkg-shlibdeps); git: scripts/check lists the tracked files with it. tmux: the terminal screen's
+# tests run the program in its panes.
 OST_TEST_PACKAGES="git clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb
     xfonts-base xdotool x11-utils iproute2 util-linux procps imagemagick python3 locales
-    desktop-file-utils appstream man-db groff-base dpkg-dev file"
+    desktop-file-utils appstream man-db groff-base dpkg-dev file tmux"
 # The Windows cross build and its tests under Wine (scripts/build-windows).
 OST_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 libgtest-dev
     dpkg-dev"

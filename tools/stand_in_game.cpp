@@ -7,10 +7,13 @@
 //   file <name>      each file beside that response file when the game started
 //   exists <path>    or "missing <path>", for each path of OST_STAND_IN_WATCH (separated as
 //                    search paths are: ":", or ";" on Windows)
+// With OST_STAND_IN_PROMPT set it then writes that text on standard output and waits for a line
+// on standard input, as a game holds the terminal it runs in.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -80,6 +83,11 @@ int main(int argc, char** argv) {
         if (std::fclose(out) != 0) {
             return 125;
         }
+    }
+    if (const char* prompt = std::getenv("OST_STAND_IN_PROMPT")) {
+        std::cout << prompt << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
     }
     const char* status = std::getenv("OST_STAND_IN_STATUS");
     return status != nullptr ? std::atoi(status) : 0;
