@@ -12,6 +12,7 @@ int g_in_error;
 ErrorBoxHook g_box_hook;
 ErrorBoxHook g_system_box;
 void (*g_shut_down)();
+void (*g_release)();
 NoGuiQuery g_no_gui;
 
 void ShowErrorBox(const char* text) {
@@ -30,6 +31,9 @@ void I_Error(const char* format, ...) {
         std::exit(-1);
     }
     g_in_error = 1;
+    if (g_release != nullptr) {
+        g_release();
+    }
 
     va_list args;
     va_start(args, format);
@@ -72,4 +76,8 @@ void I_SetErrorBoxHook(ErrorBoxHook hook) {
 void I_SetSystemErrorBox(ErrorBoxHook box, void (*shut_down)()) {
     g_system_box = box;
     g_shut_down = shut_down;
+}
+
+void I_SetMessageRelease(void (*release)()) {
+    g_release = release;
 }

@@ -35,3 +35,6 @@ void I_SetErrorBoxHook(ErrorBoxHook hook);
 // The system's fatal-error box and what to shut down before the exit, installed by the screen
 // (which knows the system's windows); without them a fatal error only prints.
 void I_SetSystemErrorBox(ErrorBoxHook box, void (*shut_down)());
+// Called first by a fatal error, before its message is printed: gives back a terminal the screen
+// holds, so that the message stays readable where the program ran. Null for none.
+void I_SetMessageRelease(void (*release)());

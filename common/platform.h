@@ -35,6 +35,10 @@ int PL_ShellOpen(const char* target);
 using ShellOpenHook = int (*)(const char* target);
 void PL_SetShellOpenHook(ShellOpenHook hook);
 
+// Whether standard input and standard output both are a terminal (a program could be shown in
+// it).
+bool PL_StdioIsTerminal();
+
 // A new private directory (mode 0700) for the files of one launch, under "TEMP", else
 // "TMPDIR", else "/tmp"; or nothing.
 std::optional<std::string> PL_MakePrivateTempDir();

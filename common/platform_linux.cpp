@@ -285,6 +285,10 @@ void PL_SetShellOpenHook(ShellOpenHook hook) {
     g_shell_open_hook = hook;
 }
 
+bool PL_StdioIsTerminal() {
+    return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
+}
+
 std::optional<std::string> PL_MakePrivateTempDir() {
     const char* base = nullptr;
     for (const char* name : {"TEMP", "TMPDIR"}) {

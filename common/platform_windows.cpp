@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <io.h>
 #include <stdlib.h>
 
 #include "common/m_misc.h"
@@ -292,6 +293,10 @@ int PL_ShellOpen(const char* target) {
 
 void PL_SetShellOpenHook(ShellOpenHook hook) {
     g_shell_open_hook = hook;
+}
+
+bool PL_StdioIsTerminal() {
+    return _isatty(_fileno(stdin)) != 0 && _isatty(_fileno(stdout)) != 0;
 }
 
 std::optional<std::string> PL_MakePrivateTempDir() {

@@ -82,6 +82,10 @@ void SU_WriteLaunchArg(SuLaunch* launch, const char* format, ...) {
 void SU_ForwardOwnArgs(SuLaunch* launch) {
     for (int i = 1; i < M_ArgCount(); ++i) {
         const char* arg = M_Arg(i);
+        // How this program shows its screen is nothing the game knows.
+        if (M_EqualIgnoringCase(arg, SU_TERMINAL_OPTION)) {
+            continue;
+        }
         if (HasWhiteSpace(arg)) {
             SU_WriteLaunchArg(launch, "\"%s\"", arg);
         } else {
@@ -147,7 +151,10 @@ void SU_TestSettings(TsWidget*, void*) {
     SU_WriteLaunchArg(launch.get(), "-testcontrols");
     SU_WriteLaunchArg(launch.get(), "-config \"%s\"", vanilla.c_str());
     SU_WriteLaunchArg(launch.get(), "-extraconfig \"%s\"", extended.c_str());
+    // A game run in the terminal the screen is drawn in needs the terminal to itself.
+    TS_SuspendScreen();
     RunResponseFile(*launch);
+    TS_ResumeScreen();
 
     TS_DismissWindow(box);
     M_DeleteFile(vanilla.c_str());

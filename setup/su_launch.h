@@ -18,6 +18,8 @@ struct SuLaunch {
 };
 
 inline constexpr const char SU_RESPONSE_FILE[] = "ostrelin.rsp";
+// The program's own option that draws the screen in the terminal it runs in; never forwarded.
+inline constexpr const char SU_TERMINAL_OPTION[] = "-terminal";
 
 // Creates the response file; on failure prints "Error opening response file" and exits -1.
 std::unique_ptr<SuLaunch> SU_BeginLaunch();

@@ -2,16 +2,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "common/build_config.h"
+#include "common/m_argv.h"
 #include "common/m_misc.h"
+#include "common/platform.h"
 #include "config/config.h"
 #include "data/icon_data.h"
 #include "gamedata/gd_iwad.h"
 #include "setup/su_display.h"
 #include "setup/su_entry.h"
 #include "setup/su_game.h"
+#include "setup/su_launch.h"
 #include "setup/su_mainmenu.h"
 #include "setup/su_netplayer.h"
 #include "setup/su_sound.h"
@@ -48,11 +52,20 @@ bool OpenWithSdlsOwnDriver() {
     return opened;
 }
 
+bool TerminalAskedFor() {
+    const std::optional<std::string> backend = PL_GetEnv("TEXTSCREEN_BACKEND");
+    return M_HasArg(SU_TERMINAL_OPTION) || (backend && *backend == "terminal");
+}
+
 } // namespace
 
 void SU_OpenSetupScreen() {
-    if (!TS_OpenScreen() && !OpenWithSdlsOwnDriver()) {
+    const bool terminal = TerminalAskedFor() && TS_ChooseBackend("terminal");
+    if (!TS_OpenScreen() && (terminal || !OpenWithSdlsOwnDriver())) {
         std::fputs("Failed to initialize GUI\n", stderr);
+        if (!terminal && PL_StdioIsTerminal()) {
+            std::fprintf(stderr, "\"%s\" would run it in this terminal.\n", SU_TERMINAL_OPTION);
+        }
         std::exit(-1);
     }
     TS_SetPaletteEntry(1, 4, 20, 64);

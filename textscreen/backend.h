@@ -69,6 +69,16 @@ struct TsScreenBackend {
     void (*shut_down)();
     // The cell the focus stands on after a frame (-1, -1: none); may be null.
     void (*set_cursor)(int column, int row);
+    // Gives the display back while another program runs in it, and takes it back, drawing the
+    // whole picture again; may be null (a window stays).
+    void (*suspend)();
+    void (*resume)();
+    // One line naming the keys this screen cannot report on their own, or null when it reports
+    // every key; may be null.
+    const char* (*unreported_keys)();
+    // What must be undone before a fatal error's message is printed, so that it is read where
+    // the program ran; may be null.
+    void (*release_for_message)();
 };
 
 // The installed raw-event hook's answer for one platform event: non-zero when it consumed it

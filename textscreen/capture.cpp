@@ -59,7 +59,11 @@ struct KeyCapture : Capture {
     static void Begin(TsWidget* field) {
         auto* capture = static_cast<KeyCapture*>(field);
         StartCapture(capture);
-        TsWindow* prompt = TS_ShowMessage(nullptr, "Press the new key...");
+        // A terminal that cannot report some keys says which, and takes every other.
+        const char* unreported = TS_UnreportedKeys();
+        TsWindow* prompt = unreported != nullptr
+                               ? TS_ShowMessage(nullptr, "Press the new key...\n%s", unreported)
+                               : TS_ShowMessage(nullptr, "Press the new key...");
         TS_InstallKeyHook(prompt, PromptInput, capture);
         TS_SelectInputMode(TS_KEYS_PHYSICAL);
         TS_ConnectSignal(prompt, "closed", PromptClosed, nullptr);

@@ -145,6 +145,9 @@ struct InputBox : TsWidget {
             TS_DrawText(text);
         }
         if (cursor) {
+            int edit_column;
+            TS_CursorPosition(&edit_column, &row);
+            TS_SetFocusCell(edit_column, row);
             TS_SetBackground(TS_COLOR_BLACK, 1);
             TS_DrawText("_");
         }

@@ -9,11 +9,18 @@
 #include "textscreen/backend.h"
 
 extern const TsScreenBackend ts_sdl_backend;
+#if OST_TERMINAL_SCREEN
+extern const TsScreenBackend ts_terminal_backend;
+#endif
 
 namespace {
 
 // Every back end the screen can be shown by; the first is the default.
+#if OST_TERMINAL_SCREEN
+constexpr std::array<const TsScreenBackend*, 2> kBackends = {&ts_sdl_backend, &ts_terminal_backend};
+#else
 constexpr std::array<const TsScreenBackend*, 1> kBackends = {&ts_sdl_backend};
+#endif
 
 constexpr int kCellBytes = TS_SCREEN_W * TS_SCREEN_H * 2;
 constexpr int kCellCount = TS_SCREEN_W * TS_SCREEN_H;
@@ -60,6 +67,10 @@ TsEventHook event_hook = nullptr;
 void* event_hook_data = nullptr;
 const void* event_hook_owner = nullptr;
 TsClock clock_source = nullptr;
+// The focus cell the back end was last told of.
+int focus_column = -1;
+int focus_row = -1;
+bool focus_sent = false;
 
 // A fatal error shows its box and shuts down through whichever back end is chosen, so that
 // common/ needs no screen of its own.
@@ -73,7 +84,13 @@ void ShutDownForFatalExit() {
         backend->shut_down();
     }
 }
-const bool fatal_hooks_installed = (I_SetSystemErrorBox(ShowFatalBox, ShutDownForFatalExit), true);
+void ReleaseForFatalMessage() {
+    if (backend->release_for_message != nullptr) {
+        backend->release_for_message();
+    }
+}
+const bool fatal_hooks_installed = (I_SetSystemErrorBox(ShowFatalBox, ShutDownForFatalExit),
+                                    I_SetMessageRelease(ReleaseForFatalMessage), true);
 
 // Every wait asks this, so the cells are taken eight bytes at a time: the OR of all words has
 // a blink bit in an attribute byte when any cell has one.
@@ -162,6 +179,7 @@ void ForgetShownCells() {
     cells.fill(0);
     shown_valid = false;
     presents = 0;
+    focus_sent = false;
 }
 
 } // namespace
@@ -232,12 +250,45 @@ void TS_PresentArea(int x, int y, int w, int h) {
     const int x1 = std::clamp(x + w, 0, TS_SCREEN_W);
     const int y0 = std::clamp(y, 0, TS_SCREEN_H);
     const int y1 = std::clamp(y + h, 0, TS_SCREEN_H);
-    if (fast_present && PictureIsCurrent()) {
-        return;
+    bool frame = false;
+    if (!fast_present || !PictureIsCurrent()) {
+        frame = backend->present(CompareCells(x0, y0, x1, y1, !fast_present), !fast_present);
+        presents += frame ? 1 : 0;
     }
-    if (backend->present(CompareCells(x0, y0, x1, y1, !fast_present), !fast_present)) {
-        ++presents;
+    if (backend->set_cursor != nullptr && (frame || !focus_sent)) {
+        backend->set_cursor(focus_column, focus_row);
+        focus_sent = true;
     }
+}
+
+void TS_SetFocusCell(int column, int row) {
+    if (column != focus_column || row != focus_row) {
+        focus_column = column;
+        focus_row = row;
+        focus_sent = false;
+    }
+}
+
+void TS_FocusCell(int* column, int* row) {
+    *column = focus_column;
+    *row = focus_row;
+}
+
+void TS_SuspendScreen() {
+    if (screen_open && backend->suspend != nullptr) {
+        backend->suspend();
+    }
+}
+
+void TS_ResumeScreen() {
+    if (screen_open && backend->resume != nullptr) {
+        backend->resume();
+    }
+}
+
+const char* TS_UnreportedKeys() {
+    return screen_open && backend->unreported_keys != nullptr ? backend->unreported_keys()
+                                                              : nullptr;
 }
 
 void TS_UseFastPresent(int fast) {

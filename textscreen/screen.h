@@ -59,6 +59,18 @@ std::uint8_t* TS_CellBuffer();
 // nothing changed and nothing (an expose, a resize, a palette entry, ...) spoiled the picture.
 void TS_PresentArea(int x, int y, int w, int h);
 void TS_PresentScreen();
+// The cell the focus stands on (the selected widget, or an input box's edit position), which
+// the back end is told after each frame: a terminal puts its cursor there for screen readers.
+// -1, -1 for none.
+void TS_SetFocusCell(int column, int row);
+void TS_FocusCell(int* column, int* row);
+// Around another program run in the screen's display (a game tried from a settings window): a
+// terminal is given back to it, then taken back and drawn again whole. A window stays as it is.
+void TS_SuspendScreen();
+void TS_ResumeScreen();
+// One line naming the keys the screen cannot report on their own (Shift, Ctrl or Alt alone, in
+// most terminals), or null when it reports them all.
+const char* TS_UnreportedKeys();
 // 0 selects the plain path, the reference the fast one is held to: every cell of the area
 // rendered and a new texture made from the whole surface at every present. 1 (the default) the
 // fast one.

@@ -199,6 +199,10 @@ constexpr TsScreenBackend ts_sdl_backend = {
     .show_error_box = ShowErrorBox,
     .shut_down = SDL_Quit,
     .set_cursor = nullptr,
+    .suspend = nullptr,
+    .resume = nullptr,
+    .unreported_keys = nullptr,
+    .release_for_message = nullptr,
 };
 
 SDL_Window* TS_ScreenWindow() {

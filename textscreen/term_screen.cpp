@@ -1,6 +1,6 @@
 // The terminal back end: the 80 x 25 cells drawn through ncurses, keys and mouse reports read
 // from the terminal, the terminal given back as it was however the program ends.
-#include "textscreen/term_screen.h"
+#include "textscreen/backend.h"
 
 #include <SDL.h>
 #include <curses.h>
@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <clocale>
@@ -41,8 +42,8 @@ constexpr const char kMotionOn[] = "\033[?1003h";
 constexpr const char kMotionOff[] = "\033[?1003l";
 
 // The colour numbers curses gives the code page's colour order (blue is 1 there, 4 here).
-constexpr std::array<short, 8> kCursesColors = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
-                                                COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+constexpr std::array<short, 8> kCursesColors = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                 COLOR_YELLOW, COLOR_WHITE};
 
 enum class Palette { kNone, kEight, kSixteen };
@@ -273,8 +274,8 @@ void SendTitle() {
     const char* start = Capability("tsl");
     const char* end = Capability("fsl");
     const char* type = std::getenv("TERM");
-    const bool xterm_like =
-        type != nullptr && (std::strncmp(type, "xterm", 5) == 0 || std::strncmp(type, "rxvt", 4) == 0);
+    const bool xterm_like = type != nullptr && (std::strncmp(type, "xterm", 5) == 0 ||
+                                                std::strncmp(type, "rxvt", 4) == 0);
     std::string out;
     if (start != nullptr && end != nullptr && tigetflag("hs") > 0) {
         out = std::string(tparm(start, 0)) + term.title + end;
@@ -290,15 +291,14 @@ void SendTitle() {
 
 void ShowSizeMessage() {
     werase(stdscr);
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "This program needs a terminal of %i x %i characters; this one is %i x %i.",
+    char text[120];
+    std::snprintf(text, sizeof text, "This needs a terminal of %i x %i; this one is %i x %i.",
                   TS_SCREEN_W, TS_SCREEN_H, COLS, LINES);
     const int length = static_cast<int>(std::strlen(text));
-    const int row = LINES / 2;
-    // A line too long for the terminal wraps onto the next rows.
+    // A line too long for the terminal wraps onto the rows below.
+    const int rows = (length + COLS - 1) / std::max(COLS, 1);
     const int column = length < COLS ? (COLS - length) / 2 : 0;
-    mvwaddnstr(stdscr, row > 0 && length > COLS ? 0 : row, column, text, -1);
+    mvwaddstr(stdscr, std::max((LINES - rows) / 2, 0), column, text);
 }
 
 // Lays the screen out for the terminal's size: centred, or the size message.
@@ -331,7 +331,8 @@ bool AskForKitty() {
     Write("\033[?u\033[c");
     std::string answer;
     bool kitty = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kQueryAnswerMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kQueryAnswerMs);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -398,8 +399,7 @@ int TermOpen(const TsRgb*) {
     MakePairs();
     mouseinterval(0);
     mousemask(BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED |
-                  BUTTON5_PRESSED | REPORT_MOUSE_POSITION | BUTTON_SHIFT | BUTTON_CTRL |
-                  BUTTON_ALT,
+                  BUTTON5_PRESSED | REPORT_MOUSE_POSITION | BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT,
               nullptr);
     wnoutrefresh(stdscr);
     doupdate();
@@ -743,9 +743,43 @@ void TermSetCursor(int column, int row) {
     }
 }
 
+void TermSuspend() {
+    if (!term.open || term.suspended) {
+        return;
+    }
+    SetKitty(false);
+    Write(kMotionOff);
+    endwin();
+    taken = 0;
+    term.suspended = true;
+}
+
+void TermResume() {
+    if (!term.open || !term.suspended) {
+        return;
+    }
+    term.suspended = false;
+    taken = 1;
+    // Curses takes the terminal back with its next refresh; the picture is drawn again whole.
+    clearok(curscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+    Write(kMotionOn);
+    SetKitty(term.mode == TS_KEYS_PHYSICAL);
+    term.intact = false;
+}
+
+const char* TermUnreportedKeys() {
+    if (!term.open || term.kitty) {
+        return nullptr;
+    }
+    return "This terminal cannot report Shift, Ctrl or Alt alone.";
+}
+
 } // namespace
 
-const TsScreenBackend ts_terminal_backend = {
+extern const TsScreenBackend ts_terminal_backend;
+constexpr TsScreenBackend ts_terminal_backend = {
     .name = "terminal",
     .open = TermOpen,
     .close = TermClose,
@@ -764,37 +798,8 @@ const TsScreenBackend ts_terminal_backend = {
     .show_error_box = nullptr,
     .shut_down = TermShutDown,
     .set_cursor = TermSetCursor,
+    .suspend = TermSuspend,
+    .resume = TermResume,
+    .unreported_keys = TermUnreportedKeys,
+    .release_for_message = CloseTerminal,
 };
-
-void TERM_Suspend() {
-    if (!term.open || term.suspended) {
-        return;
-    }
-    SetKitty(false);
-    Write(kMotionOff);
-    endwin();
-    taken = 0;
-    term.suspended = true;
-}
-
-void TERM_Resume() {
-    if (!term.open || !term.suspended) {
-        return;
-    }
-    term.suspended = false;
-    taken = 1;
-    // Curses takes the terminal back with its next refresh; the picture is drawn again whole.
-    clearok(curscr, TRUE);
-    wnoutrefresh(stdscr);
-    doupdate();
-    Write(kMotionOn);
-    SetKitty(term.mode == TS_KEYS_PHYSICAL);
-    term.intact = false;
-}
-
-const char* TERM_UnreportedKeys() {
-    if (!term.open || term.kitty) {
-        return nullptr;
-    }
-    return "This terminal cannot report Shift, Ctrl or Alt alone.";
-}

@@ -58,6 +58,11 @@ void TS_PaintWidget(TsWidget* widget) {
     TsColorPair colors;
     TS_GetColors(&colors);
     TS_MoveCursor(widget->x, widget->y);
+    // Containers paint their children inside their own paint, so the innermost focused widget
+    // is the last to say where the focus stands.
+    if (widget->has_focus) {
+        TS_SetFocusCell(widget->x, widget->y);
+    }
     widget->cls->paint(widget);
     TS_SetColors(&colors);
 }

@@ -338,6 +338,8 @@ void TS_ArrangeWindow(TsWindow* window) {
 
 void TS_PaintWindow(TsWindow* window) {
     TS_ArrangeWindow(window);
+    // The windows are painted from the bottom up: the focus is the top one's.
+    TS_SetFocusCell(-1, -1);
     TS_SetBackground(window->has_focus ? TS_COLOR_BLUE : TS_COLOR_BLACK, 0);
     TS_SetForeground(TS_COLOR_BRIGHT_WHITE);
     TS_DrawFrame(window->title ? window->title->c_str() : nullptr, window->frame_x, window->frame_y,

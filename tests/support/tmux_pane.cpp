@@ -30,10 +30,9 @@ std::string Hex(unsigned char byte) {
 TmuxPane::TmuxPane(const std::vector<std::string>& argv, int width, int height,
                    const std::vector<std::string>& env) {
     dir_.Write("tmux.conf", kConfig);
-    std::vector<std::string> arguments = {"new-session", "-d",
-                                          "-s",          "test",
-                                          "-x",          std::to_string(width),
-                                          "-y",          std::to_string(height)};
+    std::vector<std::string> arguments = {
+        "new-session",         "-d", "-s", "test", "-x", std::to_string(width), "-y",
+        std::to_string(height)};
     for (const std::string& entry : env) {
         arguments.push_back("-e");
         arguments.push_back(entry);
@@ -105,17 +104,22 @@ void TmuxPane::SendBytes(const std::string& bytes) {
     Tmux(arguments);
 }
 
+void TmuxPane::SendText(const std::string& text) {
+    Tmux({"send-keys", "-t", "test", "-l", text});
+}
+
 void TmuxPane::SendMouse(int button, int column, int row) {
-    std::string report = "\033[M";
-    report += static_cast<char>(32 + button);
-    report += static_cast<char>(33 + column);
-    report += static_cast<char>(33 + row);
-    SendBytes(report);
+    auto report = [&](int code) {
+        return std::string("\033[M") + static_cast<char>(32 + code) +
+               static_cast<char>(33 + column) + static_cast<char>(33 + row);
+    };
+    // A button goes up again (3 is the release); the wheel has none.
+    SendBytes(button < 64 ? report(button) + report(3) : report(button));
 }
 
 void TmuxPane::Resize(int width, int height) {
-    Tmux({"resize-window", "-t", "test", "-x", std::to_string(width), "-y",
-          std::to_string(height)});
+    Tmux(
+        {"resize-window", "-t", "test", "-x", std::to_string(width), "-y", std::to_string(height)});
 }
 
 std::string TmuxPane::Format(const std::string& format) {
@@ -139,11 +143,6 @@ std::string TmuxPane::Title() {
 
 bool TmuxPane::Dead() {
     return Format("#{pane_dead}") == "1";
-}
-
-int TmuxPane::DeadStatus() {
-    const std::string status = Format("#{pane_dead_status}");
-    return status.empty() ? -1 : std::stoi(status);
 }
 
 bool TmuxPane::WaitFor(const std::function<bool()>& condition, int seconds) {

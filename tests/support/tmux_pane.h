@@ -30,15 +30,17 @@ class TmuxPane {
     void SendKeys(const std::vector<std::string>& keys);
     // Bytes written to the program as the terminal would send them.
     void SendBytes(const std::string& bytes);
-    // An X10 mouse report: button 0-2, 64 wheel up, 65 wheel down, at the pane's cell.
+    // Text typed as it is (UTF-8).
+    void SendText(const std::string& text);
+    // X10 mouse reports at the pane's cell: button 0-2 pressed and released, or 64 wheel up,
+    // 65 wheel down.
     void SendMouse(int button, int column, int row);
     void Resize(int width, int height);
     // The cursor's cell in the pane.
     void Cursor(int* column, int* row);
     std::string Title();
-    // Whether the program ended, and its status.
+    // Whether the program ended.
     bool Dead();
-    int DeadStatus();
     // True once the condition holds, polled for at most seconds.
     bool WaitFor(const std::function<bool()>& condition, int seconds = 10);
     bool WaitForText(const std::string& text, int seconds = 10);

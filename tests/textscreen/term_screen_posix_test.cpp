@@ -1,0 +1,163 @@
+// The terminal screen's input in a real terminal (a tmux pane): every key a player types, text
+// in text mode, clicks and the wheel arrive as the key codes the SDL screen gives, with the
+// modifiers held. tools/terminal_key_probe writes each key code it reads to a file.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_files.h"
+#include "tests/support/tmux_pane.h"
+#include "textscreen/keys.h"
+
+namespace {
+
+using ost_test::TmuxPane;
+
+// What the probe wrote: "key shift ctrl alt" lines after its "ready".
+std::vector<std::string> Read(const std::string& path) {
+    std::istringstream text(ost_test::ReadFile(path));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) {
+        if (line != "ready") {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+std::string Line(int key, int shift = 0, int ctrl = 0, int alt = 0) {
+    return std::to_string(key) + " " + std::to_string(shift) + " " + std::to_string(ctrl) + " " +
+           std::to_string(alt);
+}
+
+struct Sent {
+    // A tmux key name, "mouse BUTTON COLUMN ROW", or text typed as it is when literal is set.
+    std::string keys;
+    std::vector<std::string> lines;
+    bool literal = false;
+};
+
+class TerminalInput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::system("command -v tmux >/dev/null") != 0) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+    }
+
+    std::unique_ptr<TmuxPane> Probe(const char* mode) {
+        auto pane = std::make_unique<TmuxPane>(
+            std::vector<std::string>{OST_BUILD_DIR "/tools/terminal_key_probe", record_, mode}, 80,
+            25, std::vector<std::string>{"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+        EXPECT_TRUE(pane->started());
+        EXPECT_TRUE(pane->WaitFor([&] {
+            return ost_test::ReadFile(record_).find("ready") != std::string::npos;
+        })) << pane->JoinedText();
+        return pane;
+    }
+
+    // Sends each case alone and waits for what it gives, so that Escape is not taken as Alt
+    // with the next key.
+    void Expect(TmuxPane& pane, const std::vector<Sent>& cases) {
+        std::vector<std::string> expected;
+        for (const Sent& sent : cases) {
+            if (sent.literal) {
+                pane.SendText(sent.keys);
+            } else if (sent.keys.rfind("mouse ", 0) == 0) {
+                std::istringstream report(sent.keys.substr(6));
+                int button;
+                int column;
+                int row;
+                report >> button >> column >> row;
+                pane.SendMouse(button, column, row);
+            } else {
+                pane.SendKeys({sent.keys});
+            }
+            expected.insert(expected.end(), sent.lines.begin(), sent.lines.end());
+            pane.WaitFor([&] { return Read(record_).size() >= expected.size(); }, 5);
+            EXPECT_EQ(Read(record_), expected) << "after " << sent.keys;
+            if (Read(record_) != expected) {
+                return;
+            }
+        }
+    }
+
+    ost_test::TempDir dir_;
+    std::string record_ = dir_.File("keys.txt");
+};
+
+TEST_F(TerminalInput, EveryKeyArrivesAsItsKeyCode) {
+    std::unique_ptr<TmuxPane> pane = Probe("translated");
+    Expect(*pane, {
+                      {"a", {Line('a')}},
+                      {"Z", {Line('z', 1)}},
+                      {"5", {Line('5')}},
+                      {"!", {Line('1', 1)}},
+                      {"Space", {Line(' ')}},
+                      {"Tab", {Line(TSK_TAB)}},
+                      {"BTab", {Line(TSK_TAB, 1)}},
+                      {"Enter", {Line(TSK_ENTER)}},
+                      {"Escape", {Line(TSK_ESCAPE)}},
+                      {"BSpace", {Line(TSK_BACKSPACE)}},
+                      {"DC", {Line(TSK_DELETE)}},
+                      {"IC", {Line(TSK_INSERT)}},
+                      {"Home", {Line(TSK_HOME)}},
+                      {"End", {Line(TSK_END)}},
+                      {"PPage", {Line(TSK_PGUP)}},
+                      {"NPage", {Line(TSK_PGDN)}},
+                      {"Up", {Line(TSK_UP)}},
+                      {"Down", {Line(TSK_DOWN)}},
+                      {"Left", {Line(TSK_LEFT)}},
+                      {"Right", {Line(TSK_RIGHT)}},
+                      {"F1", {Line(TSK_F1)}},
+                      {"F2", {Line(TSK_F2)}},
+                      {"F3", {Line(TSK_F3)}},
+                      {"F4", {Line(TSK_F4)}},
+                      {"F5", {Line(TSK_F5)}},
+                      {"F6", {Line(TSK_F6)}},
+                      {"F7", {Line(TSK_F7)}},
+                      {"F8", {Line(TSK_F8)}},
+                      {"F9", {Line(TSK_F9)}},
+                      {"F10", {Line(TSK_F10)}},
+                      {"F11", {Line(TSK_F11)}},
+                      {"F12", {Line(TSK_F12)}},
+                      {"M-a", {Line('a', 0, 0, 1)}},
+                      {"M-x", {Line('x', 0, 0, 1)}},
+                      {"C-a", {Line('a', 0, 1)}},
+                      {"C-Up", {Line(TSK_UP, 0, 1)}},
+                      {"S-Left", {Line(TSK_LEFT, 1)}},
+                      {"M-Right", {Line(TSK_RIGHT, 0, 0, 1)}},
+                  });
+}
+
+TEST_F(TerminalInput, TextModeTypesTextAndKeepsTheEditingKeys) {
+    std::unique_ptr<TmuxPane> pane = Probe("text");
+    Expect(*pane, {
+                      {"A", {Line('A')}},
+                      {"!", {Line('!')}},
+                      {"é", {Line(0xE9 + TSK_TEXT_BASE)}, true},
+                      {"☺", {Line(0x263A + TSK_TEXT_BASE)}, true},
+                      {"BSpace", {Line(TSK_BACKSPACE)}},
+                      {"Enter", {Line(TSK_ENTER)}},
+                      // Keys that type nothing are dropped, as the SDL screen drops them.
+                      {"Up", {}},
+                      {"Escape", {Line(TSK_ESCAPE)}},
+                  });
+}
+
+TEST_F(TerminalInput, ClicksAndTheWheelArriveWithThePointersCell) {
+    std::unique_ptr<TmuxPane> pane = Probe("translated");
+    Expect(*pane, {
+                      // The pointer moves to another cell first (0), then the button.
+                      {"mouse 0 10 5", {Line(0), Line(TSK_MOUSE_LEFT)}},
+                      {"mouse 0 10 5", {Line(TSK_MOUSE_LEFT)}},
+                      {"mouse 2 10 5", {Line(TSK_MOUSE_RIGHT)}},
+                      {"mouse 1 10 5", {Line(TSK_MOUSE_MIDDLE)}},
+                      {"mouse 64 11 5", {Line(0), Line(TSK_WHEEL_UP)}},
+                      {"mouse 65 11 5", {Line(TSK_WHEEL_DOWN)}},
+                  });
+}
+
+} // namespace
