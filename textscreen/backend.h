@@ -84,3 +84,10 @@ struct TsScreenBackend {
 // The installed raw-event hook's answer for one platform event: non-zero when it consumed it
 // (0 without a hook).
 int TS_CallEventHook(SDL_Event* event);
+
+// For a back end that is not SDL's (textscreen/sdl_devices.cpp): whether SDL's joystick or
+// game-controller subsystem runs; one poll of their devices, whose events go to the raw-event
+// hook (true when there were any); and SDL's shutdown at a fatal exit.
+bool TS_SdlDevicesRunning();
+bool TS_PollSdlDevices();
+void TS_QuitSdl();

@@ -2,7 +2,6 @@
 // from the terminal, the terminal given back as it was however the program ends.
 #include "textscreen/backend.h"
 
-#include <SDL.h>
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -573,21 +572,8 @@ int ReadEscape() {
     return Deliver(key);
 }
 
-int PumpDevices() {
-    if (SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) {
-        return -1;
-    }
-    SDL_PumpEvents();
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        // Joystick and controller windows see their events through the hook; they give no key.
-        TS_CallEventHook(&event);
-    }
-    return -1;
-}
-
 int TermReadKey() {
-    PumpDevices();
+    TS_PollSdlDevices();
     for (;;) {
         if (!term.queued.empty()) {
             const int key = term.queued.front();
@@ -632,7 +618,7 @@ void TermWait(int timeout) {
     if (!term.open) {
         return;
     }
-    const bool devices = SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0;
+    const bool devices = TS_SdlDevicesRunning();
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         if (!term.queued.empty() || term.has_peeked) {
@@ -644,11 +630,8 @@ void TermWait(int timeout) {
             term.has_peeked = true;
             return;
         }
-        if (devices) {
-            SDL_PumpEvents();
-            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
-                return;
-            }
+        if (devices && TS_PollSdlDevices()) {
+            return;
         }
         int slice = timeout;
         if (timeout > 0) {
@@ -730,7 +713,7 @@ std::uint32_t TermTicks() {
 
 void TermShutDown() {
     CloseTerminal();
-    SDL_Quit();
+    TS_QuitSdl();
 }
 
 void TermSetCursor(int column, int row) {
