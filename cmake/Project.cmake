@@ -24,11 +24,15 @@ if(OSTRELIND_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# ostrelind_library(name [DEPS ...]): one static library from the .cpp files of the folder.
+# ostrelind_library(name [DEPS ...] [EXCLUDE file...]): one static library from the .cpp files of
+# the folder, but for the files named (another build's half of an adapter).
 function(ostrelind_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    foreach(excluded ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    endforeach()
     # A platform's half of a layer builds only for that platform.
     if(WIN32)
         list(FILTER sources EXCLUDE REGEX "/platform_linux\\.cpp$")

@@ -98,6 +98,7 @@ bool MakeWindow(const TsFont& chosen) {
 }
 
 int Open(const TsRgb* palette) {
+    SdlGuardXErrors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return 0;
     }

@@ -6,13 +6,30 @@
 
 #include "common/platform.h"
 
-// Last: with the X11 driver it brings Xlib's macros along.
-#if defined(SDL_VIDEO_DRIVER_X11) && !defined(_WIN32)
+// Last: they bring Xlib's macros along.
 #include <SDL_syswm.h>
-#define OST_X11 1
-#endif
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
-#if defined(OST_X11)
+namespace {
+
+XErrorHandler previous_x_handler = nullptr;
+bool x_errors_guarded = false;
+
+// SDL wakes its own wait by sending the window an event over a second connection, which the X
+// server orders freely against the window's destruction on the first: a wake-up that arrives
+// after the window closed fails with BadWindow. Xlib's default handler exits on any error, and
+// SDL reads this one only as it closes that connection, after the screen has gone. An event sent
+// to a window that is gone has nobody to reach, so its failure is of no consequence (so is that
+// of a clipboard answer to a program that has closed its requesting window).
+int HandleXError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
+        return 0;
+    }
+    return previous_x_handler != nullptr ? previous_x_handler(display, error) : 0;
+}
+
+} // namespace
 
 int SdlX11Connection(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -44,18 +61,10 @@ bool SdlWaitOnConnection(int connection, int timeout_ms) {
     return PL_WaitReadable(connection, timeout_ms);
 }
 
-#else
-
-int SdlX11Connection(SDL_Window*) {
-    return -1;
+void SdlGuardXErrors() {
+    if (x_errors_guarded) {
+        return;
+    }
+    x_errors_guarded = true;
+    previous_x_handler = XSetErrorHandler(HandleXError);
 }
-
-bool SdlRendersOnTheProcessor(SDL_Renderer*) {
-    return false;
-}
-
-bool SdlWaitOnConnection(int, int) {
-    return false;
-}
-
-#endif

@@ -1,6 +1,7 @@
 // What the SDL screen knows of X11 and of Mesa's OpenGL: the display connection a short wait
-// sleeps on, and whether SDL's OpenGL renderer draws on the processor. Elsewhere (another
-// system or video driver) the answers are the null ones: no connection, not on the processor.
+// sleeps on, whether SDL's OpenGL renderer draws on the processor, and which X errors must not
+// end the program. Elsewhere (another system or video driver) the answers are the null ones
+// (sdl_x11_null.cpp): no connection, not on the processor, no errors to guard against.
 #pragma once
 
 struct SDL_Window;
@@ -13,3 +14,8 @@ int SdlX11Connection(SDL_Window* window);
 bool SdlRendersOnTheProcessor(SDL_Renderer* renderer);
 // Sleeps until the connection can be read or timeout_ms have passed: true when it can be read.
 bool SdlWaitOnConnection(int connection, int timeout_ms);
+// Called before SDL starts its video, so that SDL takes this handler for the one it chains to
+// and puts back before it closes its connections: an X error about a window that is already gone
+// when an event sent to it arrives is dropped instead of ending the program, and every other
+// error goes on to the handler that was there before.
+void SdlGuardXErrors();

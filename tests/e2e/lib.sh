@@ -132,9 +132,12 @@ e2e_run() {
     if [ "$name" != ostrelind-setup ] && [ ! -e "$E2E_BIN/$name" ]; then
         cp "$E2E_BIN/ostrelind-setup" "$E2E_BIN/$name"
     fi
-    local attempt
+    # E2E_PRELOAD names a library preloaded into the program alone.
+    local launcher=() attempt
+    [ -z "${E2E_PRELOAD:-}" ] || launcher=(env "LD_PRELOAD=$E2E_PRELOAD")
     for attempt in 1 2; do
-        "$E2E_BIN/$name" "$@" >"$E2E_ROOT/program.out" 2>"$E2E_ROOT/program.err" &
+        "${launcher[@]}" "$E2E_BIN/$name" "$@" >"$E2E_ROOT/program.out" \
+            2>"$E2E_ROOT/program.err" &
         E2E_PID=$!
         # Now and then SDL's X11 driver does not start on a fresh Xvfb and SDL falls back to its
         # invisible driver, which the program refuses at once; one more start tells that apart
