@@ -410,6 +410,17 @@ void M_LowerInPlace(std::string& text) {
     }
 }
 
+std::string M_BlankUnprintable(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte > 126) {
+            c = ' ';
+        }
+    }
+    return shown;
+}
+
 int M_Format(char* buffer, std::size_t size, const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -66,6 +66,9 @@ bool M_HasSuffix(const char* text, const char* suffix);
 // Only ASCII letters change.
 void M_LowerInPlace(char* text);
 void M_LowerInPlace(std::string& text);
+// The text with every byte outside printable ASCII (control characters, line ends, bytes above
+// 126) shown as a blank: what a peer sends stays one row of plain characters.
+std::string M_BlankUnprintable(std::string_view text);
 // White space as the C locale's isspace sees it: what separates response-file arguments and the
 // parts of a configuration line.
 constexpr bool M_IsSpace(char c) {

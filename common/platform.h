@@ -1,6 +1,7 @@
 // The operating system's services; the only interface that knows which system we run on.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -116,6 +117,13 @@ enum PlPathKind : int {
 };
 // What exists at path (links followed).
 PlPathKind PL_PathKind(const char* path);
+
+// The IPv4 address (network byte order) of a host name or dotted address, through the
+// system's resolver; nothing when it does not resolve. May wait as long as the resolver does,
+// so the loop never calls it; any thread may.
+std::optional<std::uint32_t> PL_ResolveIPv4(const char* host);
+// The broadcast addresses (network byte order) of this machine's IPv4 interfaces.
+std::vector<std::uint32_t> PL_InterfaceBroadcastAddresses();
 
 #if !defined(_WIN32)
 // Sleeps until the descriptor can be read or timeout_ms have passed: true when it can be read

@@ -1,10 +1,16 @@
 #include "net/net_query.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "common/build_config.h"
+#include "common/m_misc.h"
+#include "common/platform.h"
+#include "net/net_lookup.h"
 #include "net/net_sdl.h"
 
 namespace {
@@ -26,6 +32,18 @@ NetContext* g_context;
 std::vector<SearchTarget> g_targets;
 std::uint32_t g_last_query_time;
 
+// What one search looks up and has said; a new search starts them afresh.
+struct SearchLookups {
+    // The master's name, then the entries of its lists, in the order they came.
+    NetLookupQueue queue;
+    // The master's own address text while its lookup runs; empty otherwise.
+    std::string master_text;
+    std::vector<std::uint32_t> interface_broadcasts = PL_InterfaceBroadcastAddresses();
+    std::set<std::string> refused;
+    bool cut = false;
+};
+std::unique_ptr<SearchLookups> g_lookups;
+
 void ClearTargets() {
     for (SearchTarget& target : g_targets) {
         NET_AddressDrop(target.address);
@@ -38,8 +56,23 @@ void SetUpContext() {
         g_context = NET_ContextCreate();
         NET_AddModule(g_context, &net_sdl_module);
         net_sdl_module.init_client();
+    } else {
+        // Nothing sent to an earlier search may be taken for an answer to this one.
+        NET_SDL_OpenFreshClientSocket();
     }
     ClearTargets();
+    // A lookup of the last search that still runs ends on its own thread, unheard.
+    g_lookups = std::make_unique<SearchLookups>();
+}
+
+// A unicast host: not "this network" (0/8), multicast (224/4), reserved (240/4, which holds
+// the limited broadcast) nor the broadcast address of one of our interfaces.
+bool IsHostAddress(std::uint32_t host) {
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &host, sizeof bytes);
+    const auto& broadcasts = g_lookups->interface_broadcasts;
+    return bytes[0] != 0 && bytes[0] < 224 &&
+           std::find(broadcasts.begin(), broadcasts.end(), host) == broadcasts.end();
 }
 
 SearchTarget& AddTarget(int kind, NetAddress* address) {
@@ -108,19 +141,74 @@ void SendNextQuery() {
     }
 }
 
-void AcceptMasterList(SearchTarget& master, NetPacket* packet) {
+// One search holds at most this many targets, far above any real list.
+constexpr std::size_t MAX_TARGETS = 4096;
+
+void AddMasterTarget(const NetLookupResult& result) {
+    NetAddress* master = result.host ? NET_SDL_AddressFor(*result.host, result.port) : nullptr;
+    if (master == nullptr) {
+        std::fprintf(stderr, "Warning: Failed to resolve address for master server: %s\n",
+                     M_BlankUnprintable(result.text).c_str());
+        return;
+    }
+    NET_SearchTargetFor(master, true)->kind = NET_QUERY_MASTER;
+}
+
+void AddListedServer(const NetLookupResult& result) {
+    if (!result.host) {
+        return;
+    }
+    if (!IsHostAddress(*result.host)) {
+        if (g_lookups->refused.insert(result.text).second) {
+            std::fprintf(stderr,
+                         "NET_MasterQuery: ignoring %s from the master server: not the address "
+                         "of a host.\n",
+                         M_BlankUnprintable(result.text).c_str());
+        }
+        return;
+    }
+    NetAddress* server = NET_SDL_AddressFor(*result.host, result.port);
+    if (server != nullptr) {
+        NET_SearchTargetFor(server, true);
+    }
+}
+
+// The lookups that have ended, in the order they were asked for.
+void TakeLookups() {
+    while (std::optional<NetLookupResult> result = g_lookups->queue.Next()) {
+        if (!g_lookups->master_text.empty()) {
+            g_lookups->master_text.clear();
+            AddMasterTarget(*result);
+        } else {
+            AddListedServer(*result);
+        }
+    }
+}
+
+// A master sends its list only when asked, perhaps in several datagrams: they are taken from
+// this search's first request until the master is given up.
+void AcceptMasterList(const SearchTarget& master, NetPacket* packet) {
     unsigned type;
-    if (!NET_PacketGetU16(packet, &type) || type != NET_MASTER_PACKET_TYPE_QUERY_RESPONSE) {
+    if (master.attempts == 0 || master.state == NET_QUERY_NO_RESPONSE ||
+        !NET_PacketGetU16(packet, &type) || type != NET_MASTER_PACKET_TYPE_QUERY_RESPONSE) {
         return;
     }
     // Adding servers may move the target array.
     NetAddress* master_address = master.address;
     while (const char* text = NET_PacketGetText(packet)) {
-        NetAddress* server = NET_ContextLookup(g_context, text);
-        if (server != nullptr) {
-            NET_SearchTargetFor(server, true);
-            NET_AddressDrop(server);
+        if (g_targets.size() + g_lookups->queue.Waiting() >= MAX_TARGETS) {
+            if (!g_lookups->cut) {
+                g_lookups->cut = true;
+                std::fprintf(stderr,
+                             "NET_MasterQuery: the master server's list was cut at %zu "
+                             "servers.\n",
+                             MAX_TARGETS);
+            }
+            break;
         }
+        g_lookups->queue.Add(text, NET_SDL_UdpPort());
+        // A dotted address is known at once and takes no place in the queue.
+        TakeLookups();
     }
     NET_SearchTargetFor(master_address, false)->state = NET_QUERY_ANSWERED;
 }
@@ -155,18 +243,17 @@ bool NET_SearchBeginInternet() {
 
 bool NET_SearchBeginMaster(const char* address_text) {
     SetUpContext();
-    NetAddress* master = NET_ContextLookup(g_context, address_text);
-    if (master == nullptr) {
-        std::fprintf(stderr, "Warning: Failed to resolve address for master server: %s\n",
-                     address_text);
-        return false;
-    }
-    NET_SearchTargetFor(master, true)->kind = NET_QUERY_MASTER;
-    NET_AddressDrop(master);
-    return true;
+    g_lookups->master_text = address_text;
+    g_lookups->queue.Add(address_text, NET_SDL_UdpPort());
+    TakeLookups();
+    // A dotted address is settled at once; a name is looked up while the search runs.
+    return !g_targets.empty() || !g_lookups->master_text.empty();
 }
 
 bool NET_MasterQuery(NetQueryCallback callback, void* user_data) {
+    if (g_lookups != nullptr) {
+        TakeLookups();
+    }
     GiveUpStaleTargets();
     SendNextQuery();
     NetAddress* address;
@@ -176,12 +263,16 @@ bool NET_MasterQuery(NetQueryCallback callback, void* user_data) {
         NET_AddressDrop(address);
         NET_PacketDestroy(packet);
     }
+    return NET_SearchRunning();
+}
+
+bool NET_SearchRunning() {
     for (const SearchTarget& target : g_targets) {
         if (target.state == NET_QUERY_QUEUED || target.state == NET_QUERY_QUERIED) {
             return true;
         }
     }
-    return false;
+    return g_lookups != nullptr && g_lookups->queue.Waiting() > 0;
 }
 
 SearchTarget* NET_SearchTargetFor(NetAddress* address, bool create) {
@@ -209,8 +300,11 @@ void NET_SearchAccept(NetAddress* address, NetPacket* packet, NetQueryCallback c
         return;
     }
     if (target == nullptr) {
+        // Only a broadcast that waits takes answers from senders it did not name: whoever
+        // listens on the searched port may answer it, from a port of its own.
         SearchTarget* broadcast = NET_SearchTargetFor(nullptr, false);
-        if (broadcast == nullptr || broadcast->state != NET_QUERY_QUERIED) {
+        if (broadcast == nullptr || broadcast->state != NET_QUERY_QUERIED ||
+            g_targets.size() >= MAX_TARGETS) {
             return;
         }
         const std::uint32_t query_time = broadcast->query_time;

@@ -62,8 +62,9 @@ inline constexpr unsigned NET_QUERY_MAX_ATTEMPTS = 3;
 using NetQueryCallback = void (*)(NetAddress* address, const ServerInfo* info, unsigned ping,
                                   void* user_data);
 
-// Both discard the previous search. The Internet search is false (and has no targets) when the
-// master server's name does not resolve.
+// Both discard the previous search and its pending lookups. The master server's name is looked
+// up while the search runs; one that does not resolve ends it with a warning. The Internet
+// search is false (and has no targets) only when the master's address is unusable at once.
 bool NET_SearchBeginLocal();
 bool NET_SearchBeginInternet();
 // The same against the master server at this address text instead of the built-in one.
@@ -72,6 +73,8 @@ bool NET_SearchBeginMaster(const char* address_text);
 // One step: gives up stale targets, sends at most one query, handles at most one datagram.
 // True while any target is waiting to be asked or answered.
 bool NET_MasterQuery(NetQueryCallback callback, void* user_data);
+// What the last step answered: a target waits to be asked or answered, or a lookup runs.
+bool NET_SearchRunning();
 
 // The target whose address is this one; with create, a new server target is appended.
 // The pointer is valid until the target list next grows.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 
 #include "common/i_system.h"
 #include "common/m_argv.h"
+#include "common/platform.h"
+#include "net/net_lookup.h"
 
 constexpr NetModule net_sdl_module = {
     .init_client = NET_SDL_InitClient,
@@ -44,22 +47,13 @@ const IPaddress& IpOf(NetAddress* address) {
     return *static_cast<const IPaddress*>(address->handle);
 }
 
-// Decimal digits from the start of the text, modulo 65536; stops at anything else.
-int PortFromText(const char* text) {
-    unsigned port = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        port = (port * 10 + static_cast<unsigned>(*text - '0')) % 65536;
-    }
-    return static_cast<int>(port);
-}
-
 bool OpenSocket(int port) {
     if (g_initialised) {
         return true;
     }
     const int arg = M_FindArgWithValues("-port", 1);
     if (arg > 0) {
-        g_udp_port = PortFromText(M_Arg(arg + 1));
+        g_udp_port = NET_PortFromText(M_Arg(arg + 1));
     }
     SDLNet_Init();
     g_socket = SDLNet_UDP_Open(static_cast<Uint16>(port < 0 ? g_udp_port : port));
@@ -165,21 +159,47 @@ void NET_SDL_FreeAddress(NetAddress* address) {
 }
 
 NetAddress* NET_SDL_LookupHost(const char* text) {
-    std::string host = text;
-    int port = g_udp_port;
-    const std::size_t colon = host.find(':');
-    if (colon != std::string::npos) {
-        port = PortFromText(host.c_str() + colon + 1);
-        host.resize(colon);
+    std::uint16_t port;
+    const std::string host = NET_SplitHostPort(text, g_udp_port, &port);
+    std::optional<std::uint32_t> ip = NET_ParseDottedAddress(host);
+    if (!ip) {
+        ip = PL_ResolveIPv4(host.c_str());
     }
-    IPaddress ip;
-    // A failed lookup leaves the broadcast address behind; a text from the network must never
-    // make us broadcast either.
-    if (SDLNet_ResolveHost(&ip, host.c_str(), static_cast<Uint16>(port)) != 0 ||
-        ip.host == INADDR_BROADCAST) {
+    return ip ? NET_SDL_AddressFor(*ip, port) : nullptr;
+}
+
+NetAddress* NET_SDL_AddressFor(std::uint32_t host, std::uint16_t port) {
+    // A text from the network must never make us broadcast.
+    if (host == INADDR_BROADCAST) {
         return nullptr;
     }
-    return NET_SDL_InternAddress(ip.host, ip.port);
+    Uint16 wire_port;
+    SDLNet_Write16(port, &wire_port);
+    return NET_SDL_InternAddress(host, wire_port);
+}
+
+void NET_SDL_OpenFreshClientSocket() {
+    NET_SDL_InitClient();
+    // The new socket opens while the old one still holds its port, so the two differ.
+    UDPsocket fresh = SDLNet_UDP_Open(0);
+    if (fresh == nullptr) {
+        // Keep the old one, emptied of what waits on it.
+        NetAddress* address;
+        NetPacket* packet;
+        while (NET_SDL_RecvPacket(&address, &packet)) {
+            NET_PacketDestroy(packet);
+            if (address->references < 1) {
+                NET_SDL_FreeAddress(address);
+            }
+        }
+        return;
+    }
+    SDLNet_UDP_Close(g_socket);
+    g_socket = fresh;
+}
+
+int NET_SDL_UdpPort() {
+    return g_udp_port;
 }
 
 NetAddress* NET_SDL_InternAddress(std::uint32_t host, std::uint16_t port) {

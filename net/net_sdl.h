@@ -27,8 +27,18 @@ void NET_SDL_DescribeAddress(NetAddress* address, char* buffer, std::size_t size
 // The address must be in the table.
 void NET_SDL_FreeAddress(NetAddress* address);
 // "host" or "host:port" (port taken modulo 65536). None when the host does not resolve, or
-// resolves to the limited broadcast address.
+// resolves to the limited broadcast address. Waits for the system's resolver: the search looks
+// names up with a NetLookupQueue instead.
 NetAddress* NET_SDL_LookupHost(const char* text);
+// The address of a lookup's result (host in network byte order, port in the machine's); none
+// for the limited broadcast address.
+NetAddress* NET_SDL_AddressFor(std::uint32_t host, std::uint16_t port);
+
+// A search's own socket: a new one on a free port takes the old one's place, so nothing sent
+// to an earlier search reaches this one.
+void NET_SDL_OpenFreshClientSocket();
+// The port broadcasts are sent to, and the one of an address text without a port.
+int NET_SDL_UdpPort();
 
 // The one address of (host, port), both in network byte order; new ones hold no references.
 NetAddress* NET_SDL_InternAddress(std::uint32_t host, std::uint16_t port);

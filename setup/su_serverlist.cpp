@@ -87,7 +87,8 @@ void SU_ServerListAddRow(NetAddress* address, const ServerInfo* info, unsigned p
     if (info->num_players > 0) {
         M_Format(players, sizeof players, "(%d/%d) ", info->num_players, info->max_players);
     }
-    std::string description = M_StringJoin(players, info->description);
+    // A server's text could otherwise draw rows of its own.
+    std::string description = M_StringJoin(players, M_BlankUnprintable(info->description));
     description.resize(std::min(description.size(), kDescriptionLimit));
 
     ServerRow& row =
