@@ -200,4 +200,13 @@ inline std::string Loopback(int port) {
     return "127.0.0.1:" + std::to_string(port);
 }
 
+// A master's list datagram naming the entries in order.
+inline std::string MasterList(const std::vector<std::string>& entries) {
+    std::string list("\x00\x03", 2);
+    for (const std::string& entry : entries) {
+        list += entry + '\0';
+    }
+    return list;
+}
+
 } // namespace ost_test

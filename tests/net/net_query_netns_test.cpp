@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -228,6 +230,8 @@ TEST_F(InternetSearch, MasterListAddsEachServerOnce) {
     ASSERT_TRUE(master.ready());
 
     ASSERT_TRUE(NET_SearchBeginInternet());
+    // The master's name is looked up while the search steps.
+    ASSERT_TRUE(StepUntil([] { return !NET_SearchTargets().empty(); }));
     ASSERT_EQ(NET_SearchTargets().size(), 1u);
     EXPECT_EQ(NET_SearchTargets()[0].kind, NET_QUERY_MASTER);
     EXPECT_STREQ(NET_AddressDescribe(NET_SearchTargets()[0].address), "127.0.0.1");
@@ -245,19 +249,148 @@ TEST_F(InternetSearch, MasterListAddsEachServerOnce) {
     EXPECT_EQ(LoggedTypes(log), (std::vector<unsigned>{2, 11}));
 }
 
-TEST_F(InternetSearch, UnresolvableMasterServerEndsTheSearchAtOnceAndGivesNoAddress) {
+TEST_F(InternetSearch, UnresolvableMasterServerEndsTheSearchWithAWarningAndGivesNoAddress) {
     OST_IN_NET_NAMESPACE();
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(NET_SearchBeginMaster("nowhere.invalid:2342"));
+    EXPECT_TRUE(NET_SearchBeginMaster("nowhere.invalid:2342"));
+    EXPECT_TRUE(StepUntil([&] { return !Step(); }));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Warning: Failed to resolve address for master server: nowhere.invalid:2342\n");
     EXPECT_TRUE(NET_SearchTargets().empty());
+    EXPECT_FALSE(Step());
+    // An address that can never be one is refused at once.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(NET_SearchBeginMaster("255.255.255.255:2342"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: Failed to resolve address for master server: 255.255.255.255:2342\n");
     EXPECT_FALSE(Step());
     // Neither a failed lookup nor the limited broadcast address may become a broadcast.
     for (const char* text : {"nowhere.invalid", "nowhere.invalid:2342", "", "255.255.255.255",
                              "255.255.255.255:2342"}) {
         EXPECT_EQ(NET_SDL_LookupHost(text), nullptr) << text;
     }
+}
+
+// The list's names are looked up while the search goes on: no step waits for the resolver, and
+// the server listed after a name is taken only once the name is settled, in the list's order.
+TEST_F(InternetSearch, NameLookupsNeverHoldAStepAndKeepTheListsOrder) {
+    OST_IN_NET_NAMESPACE({.resolver_timeout_s = 2});
+    Peer resolver(53);
+    Peer master;
+    Peer server;
+    ASSERT_TRUE(resolver.bound() && master.bound() && server.bound());
+    ASSERT_TRUE(NET_SearchBeginMaster(Loopback(master.port()).c_str()));
+    now_ = 100;
+    Step();
+    ASSERT_EQ(master.Received(500).size(), 2u);
+    master.SendTo(NET_SDL_LocalPort(),
+                  ost_test::MasterList({"slow.example:5000", Loopback(server.port())}));
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration longest{};
+    for (const auto end = Clock::now() + std::chrono::seconds(1); Clock::now() < end;) {
+        const auto start = Clock::now();
+        EXPECT_TRUE(Step());
+        longest = std::max(longest, Clock::now() - start);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_LT(longest, std::chrono::milliseconds(200)) << "a step waited for the resolver";
+    EXPECT_FALSE(resolver.Received().empty()) << "the name was never asked for";
+    EXPECT_EQ(NET_SearchTargets()[0].state, NET_QUERY_ANSWERED);
+    EXPECT_EQ(NET_SearchTargets().size(), 1u) << "a server was taken before the name ahead of it";
+
+    // The resolver gives the name up after its 2 s; then the server is asked.
+    ASSERT_TRUE(StepUntil([] { return NET_SearchTargets().size() == 2; }, 0, 10000));
+    now_ = 200;
+    Step();
+    EXPECT_EQ(server.Received(500), std::vector<std::string>{QUERY});
+}
+
+// A search whose lookups hang gives way to the next at once; the hung lookup ends unheard, and
+// the program can end while one still waits (as this test does).
+TEST_F(InternetSearch, ASearchWhoseLookupHangsGivesWayAtOnce) {
+    OST_IN_NET_NAMESPACE({.master_name_mapped = false, .resolver_timeout_s = 30});
+    Peer resolver(53);
+    Peer master;
+    Peer server;
+    ASSERT_TRUE(resolver.bound() && master.bound() && server.bound());
+    ASSERT_TRUE(NET_SearchBeginInternet());
+    EXPECT_FALSE(resolver.Received(2000).empty());
+    EXPECT_TRUE(Step());
+    EXPECT_TRUE(NET_SearchTargets().empty());
+
+    ASSERT_TRUE(NET_SearchBeginMaster(Loopback(master.port()).c_str()));
+    now_ = 100;
+    Step();
+    ASSERT_EQ(master.Received(500).size(), 2u);
+    master.SendTo(NET_SDL_LocalPort(), ost_test::MasterList({Loopback(server.port())}));
+    ASSERT_TRUE(StepUntil([] { return NET_SearchTargets().size() == 2; }));
+    now_ = 150;
+    Step();
+    EXPECT_EQ(server.Received(500), std::vector<std::string>{QUERY});
+
+    ASSERT_TRUE(NET_SearchBeginInternet());
+    EXPECT_TRUE(Step());
+}
+
+// Only unicast hosts of a list are asked; an entry that names this network, a multicast group,
+// a reserved or broadcast address (the limited one or an interface's) is said once and dropped,
+// its text shown without control characters.
+TEST_F(InternetSearch, OnlyHostAddressesOfAListAreTakenAndEachRefusalIsSaidOnce) {
+    OST_IN_NET_NAMESPACE({.lan_address = "192.168.77.1/24"});
+    Peer master;
+    Peer server;
+    ASSERT_TRUE(master.bound() && server.bound());
+    ASSERT_TRUE(NET_SearchBeginMaster(Loopback(master.port()).c_str()));
+    now_ = 100;
+    Step();
+    ASSERT_EQ(master.Received(500).size(), 2u);
+    const std::vector<std::string> refused = {
+        "0.1.2.3",         "224.0.0.1:2342", "239.255.255.250:1900", "240.0.0.1",
+        "255.255.255.255", "192.168.77.255", "224.0.0.2:\x1b[2J\n"};
+    std::vector<std::string> list = refused;
+    list.push_back(Loopback(server.port()));
+    testing::internal::CaptureStderr();
+    master.SendTo(NET_SDL_LocalPort(), ost_test::MasterList(list));
+    master.SendTo(NET_SDL_LocalPort(), ost_test::MasterList(list));
+    ASSERT_TRUE(StepUntil([] { return NET_SearchTargets().size() == 2; }));
+    StepUntil([] { return false; }, 0, 300);
+    std::string said;
+    for (const char* entry : {"0.1.2.3", "224.0.0.1:2342", "239.255.255.250:1900", "240.0.0.1",
+                              "255.255.255.255", "192.168.77.255", "224.0.0.2: [2J "}) {
+        said += "NET_MasterQuery: ignoring " + std::string(entry) +
+                " from the master server: not the address of a host.\n";
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
+    ASSERT_EQ(NET_SearchTargets().size(), 2u);
+    EXPECT_NE(TargetAt(Loopback(server.port())), nullptr);
+}
+
+// In a process of its own: the address table it fills lives as long as the process.
+TEST_F(InternetSearch, ASearchHoldsAtMost4096TargetsAndSaysOnceThatAListWasCut) {
+    OST_IN_NET_NAMESPACE();
+    Peer master;
+    ASSERT_TRUE(master.bound());
+    ASSERT_TRUE(NET_SearchBeginMaster(Loopback(master.port()).c_str()));
+    now_ = 1000;
+    Step();
+    ASSERT_EQ(master.Received(500).size(), 2u);
+    // 45 lists of 100 distinct loopback hosts; the clock stays, so none of them is asked.
+    testing::internal::CaptureStderr();
+    for (int list = 0; list < 45; ++list) {
+        std::vector<std::string> entries;
+        for (int i = 0; i < 100; ++i) {
+            entries.push_back("127.1." + std::to_string(list) + "." + std::to_string(i + 1));
+        }
+        master.SendTo(NET_SDL_LocalPort(), ost_test::MasterList(entries));
+    }
+    StepUntil([] { return NET_SearchTargets().size() >= 4096; });
+    StepUntil([] { return false; }, 0, 500);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "NET_MasterQuery: the master server's list was cut at 4096 servers.\n");
+    EXPECT_EQ(NET_SearchTargets().size(), 4096u);
+    EXPECT_NE(TargetAt("127.1.40.95"), nullptr);
+    EXPECT_EQ(TargetAt("127.1.40.96"), nullptr);
 }
 
 } // namespace

@@ -13,7 +13,9 @@ namespace {
 
 using namespace std::string_literals;
 using ost_test::Loopback;
+using ost_test::MasterList;
 using ost_test::Peer;
+using ost_test::TargetAt;
 
 const std::string QUERY("\x00\x0d", 2);
 const std::string MASTER_QUERY("\x00\x02", 2);
@@ -90,11 +92,7 @@ class LoopbackSearch : public ost_test::SearchTest {
         Step();
         ASSERT_EQ(master_.Received(500),
                   (std::vector<std::string>{MASTER_QUERY, MASTER_FOLLOW_UP}));
-        std::string list("\x00\x03", 2);
-        for (const std::string& entry : entries) {
-            list += entry + '\0';
-        }
-        master_.SendTo(NET_SDL_LocalPort(), list);
+        master_.SendTo(NET_SDL_LocalPort(), ost_test::MasterList(entries));
         ASSERT_TRUE(StepUntil([] { return NET_SearchTargets().size() == 2; }));
         EXPECT_EQ(NET_SearchTargets()[0].state, NET_QUERY_ANSWERED);
     }
@@ -133,6 +131,61 @@ TEST_F(LoopbackSearch, AReplyBeforeTheServerWasAskedIsIgnored) {
     EXPECT_EQ(replies_[0].info.max_players, 8);
     EXPECT_EQ(replies_[0].ping, 20u);
     EXPECT_FALSE(Step());
+}
+
+// The answer a server gave an earlier search reaches that search's socket, never this one's,
+// even when it comes just after this search asked the same server.
+TEST_F(LoopbackSearch, AnAnswerToAnEarlierSearchIsNotTakenByTheNext) {
+    Peer server;
+    ASSERT_TRUE(server.bound());
+    BeginWithList({Loopback(server.port())});
+    now_ = 150;
+    Step();
+    ASSERT_EQ(server.Received(500), std::vector<std::string>{QUERY});
+    const int earlier_port = NET_SDL_LocalPort();
+
+    BeginWithList({Loopback(server.port())});
+    now_ = 150;
+    Step();
+    ASSERT_EQ(server.Received(500), std::vector<std::string>{QUERY});
+    server.SendTo(earlier_port, Reply("Late"));
+    StepUntil([] { return false; }, 0, 300);
+    EXPECT_TRUE(replies_.empty()) << "the earlier search's answer was taken, "
+                                  << replies_.front().ping << " ms";
+    now_ = 175;
+    server.SendTo(NET_SDL_LocalPort(), Reply("Fresh"));
+    ASSERT_TRUE(StepUntil([&] { return !replies_.empty(); }));
+    EXPECT_EQ(replies_[0].info.description, "Fresh");
+    EXPECT_EQ(replies_[0].ping, 25u);
+}
+
+// A master's list counts only once this search has asked for it: one sent before, or to an
+// earlier search, adds nothing; every list after the request is taken, however many come.
+TEST_F(LoopbackSearch, MasterListsAreTakenOnlyFromThisSearchsRequestOn) {
+    Peer early, first, second, stale;
+    BeginWithList({Loopback(early.port())});
+    const int earlier_port = NET_SDL_LocalPort();
+
+    ASSERT_TRUE(NET_SearchBeginMaster(Loopback(master_.port()).c_str()));
+    master_.SendTo(NET_SDL_LocalPort(), MasterList({Loopback(early.port())}));
+    // Within 50 ms of the last query nothing is sent; the list is read and must be dropped.
+    now_ = 120;
+    StepUntil([] { return false; }, 0, 300);
+    ASSERT_EQ(NET_SearchTargets().size(), 1u) << "a list nobody asked for was taken";
+    EXPECT_EQ(NET_SearchTargets()[0].state, NET_QUERY_QUEUED);
+
+    now_ = 150;
+    Step();
+    ASSERT_EQ(master_.Received(500), (std::vector<std::string>{MASTER_QUERY, MASTER_FOLLOW_UP}));
+    master_.SendTo(earlier_port, MasterList({Loopback(stale.port())}));
+    master_.SendTo(NET_SDL_LocalPort(), MasterList({Loopback(first.port())}));
+    master_.SendTo(NET_SDL_LocalPort(),
+                   MasterList({Loopback(second.port()), Loopback(first.port())}));
+    ASSERT_TRUE(StepUntil([] { return NET_SearchTargets().size() == 3; }));
+    StepUntil([] { return false; }, 0, 300);
+    EXPECT_EQ(NET_SearchTargets().size(), 3u);
+    EXPECT_NE(TargetAt(Loopback(first.port())), nullptr);
+    EXPECT_NE(TargetAt(Loopback(second.port())), nullptr);
 }
 
 TEST_F(LoopbackSearch, ServerThatNeverAnswersIsAskedThreeTimesAndGivenUp) {

@@ -70,14 +70,7 @@ class ServerList : public JoinWindow {
         ASSERT_TRUE(master_->ready());
     }
 
-    static bool SearchOver() {
-        for (const SearchTarget& target : NET_SearchTargets()) {
-            if (target.state == NET_QUERY_QUEUED || target.state == NET_QUERY_QUERIED) {
-                return false;
-            }
-        }
-        return true;
-    }
+    static bool SearchOver() { return !NET_SearchRunning(); }
     // Runs the desktop loop as the program does, a user event keeping its wait short once
     // nothing polls any more, until the condition holds (false after 10 s).
     template <typename Until>
@@ -287,6 +280,39 @@ TEST_F(ServerList, NoAnswerEndsWithNoCompatibleServersFound) {
     const std::string row = RowWith("No compatible servers found.");
     // In the middle column, which starts after the 7 of the first.
     EXPECT_NE(row.find("│        No compatible servers found."), std::string::npos) << Frame();
+}
+
+// A server's line feed would draw a row of its own that looks like another server's.
+TEST_F(ServerList, ControlCharactersOfAServerShowAsBlanksInItsOneRow) {
+    OST_IN_NET_NAMESPACE();
+    UseGame(DOOM, {"doom2.wad"});
+    const std::string address = GameServer({"--description", "Evil\\n 1ms   10.0.0.1   Forged"});
+    Master({"--entry", address});
+    SU_JoinSetupWindow(nullptr, nullptr);
+    SearchInternet();
+    EXPECT_TRUE(std::regex_search(RowWith("Forged"),
+                                  std::regex(address + " +Evil  1ms   10\\.0\\.0\\.1   Forged +│")))
+        << Frame();
+}
+
+// With a resolver that never answers, the window opens at once, keeps answering while the
+// master's name is looked up, and closes at the first Escape.
+TEST_F(ServerList, AMasterNameThatNeverResolvesLeavesTheWindowAnswering) {
+    OST_IN_NET_NAMESPACE({.master_name_mapped = false, .resolver_timeout_s = 30});
+    ost_test::Peer resolver(53);
+    ASSERT_TRUE(resolver.bound());
+    UseGame(DOOM, {"doom2.wad"});
+    SU_JoinSetupWindow(nullptr, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    ClickOn("Find server on Internet...");
+    ASSERT_EQ(TS_TopWindow()->title, "Find Internet server");
+    EXPECT_FALSE(resolver.Received(2000).empty()) << "the master's name was never asked for";
+    PumpRounds(20);
+    EXPECT_TRUE(NET_SearchRunning());
+    Type({SDL_SCANCODE_ESCAPE});
+    EXPECT_EQ(TS_TopWindow()->title, "Join multiplayer game");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+        << "the window waited for the resolver";
 }
 
 } // namespace

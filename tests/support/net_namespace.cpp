@@ -62,20 +62,36 @@ bool RunQuietly(std::vector<const char*> argv) {
            WEXITSTATUS(status) == 0;
 }
 
-bool MapMasterServerName() {
-    char path[] = "/tmp/ost-hosts-XXXXXX";
+// A private file with the text in place of the system's file at target.
+bool MountPrivateFile(const char* target, const std::string& text) {
+    char path[] = "/tmp/ost-etc-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) {
         return false;
     }
-    const std::string hosts =
-        std::string("127.0.0.1 localhost\n127.0.0.1 ") + OST_MASTER_SERVER + "\n";
-    const bool written =
-        write(fd, hosts.data(), hosts.size()) == static_cast<ssize_t>(hosts.size());
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(fd);
-    const bool mounted = written && mount(path, "/etc/hosts", nullptr, MS_BIND, nullptr) == 0;
+    const bool mounted = written && mount(path, target, nullptr, MS_BIND, nullptr) == 0;
     unlink(path);
     return mounted;
+}
+
+bool MapHostNames(const NetNamespaceOptions& options) {
+    std::string hosts = "127.0.0.1 localhost\n";
+    if (options.master_name_mapped) {
+        hosts += std::string("127.0.0.1 ") + OST_MASTER_SERVER + "\n";
+    }
+    if (!MountPrivateFile("/etc/hosts", hosts)) {
+        return false;
+    }
+    if (options.resolver_timeout_s <= 0) {
+        return true;
+    }
+    const std::string resolver =
+        "nameserver 127.0.0.1\noptions timeout:" + std::to_string(options.resolver_timeout_s) +
+        " attempts:1\n";
+    return MountPrivateFile("/etc/resolv.conf", resolver) &&
+           MountPrivateFile("/etc/nsswitch.conf", "hosts: files dns\n");
 }
 
 bool Unavailable(const char* what) {
@@ -104,8 +120,15 @@ bool EnterNetNamespace(const NetNamespaceOptions& options) {
                                                 "lo", "src", "127.0.0.1"})) {
         return Unavailable("ip route add 255.255.255.255/32");
     }
-    if (!MapMasterServerName()) {
-        return Unavailable("bind mount over /etc/hosts");
+    if (!options.lan_address.empty() &&
+        !(RunQuietly(
+              {"ip", "link", "add", "ost-lan0", "type", "veth", "peer", "name", "ost-lan1"}) &&
+          RunQuietly(
+              {"ip", "addr", "add", options.lan_address.c_str(), "brd", "+", "dev", "ost-lan0"}))) {
+        return Unavailable("a network interface with its own address");
+    }
+    if (!MapHostNames(options)) {
+        return Unavailable("bind mounts over /etc/hosts, /etc/resolv.conf, /etc/nsswitch.conf");
     }
     setenv(NAMESPACE_MARK, options.broadcast_route ? "route" : "noroute", 1);
     return true;

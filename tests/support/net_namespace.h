@@ -12,6 +12,14 @@ namespace ost_test {
 struct NetNamespaceOptions {
     // A route that delivers 255.255.255.255 to loopback listeners in the namespace.
     bool broadcast_route = true;
+    // The master server's name in /etc/hosts; without it the name goes to the resolver.
+    bool master_name_mapped = true;
+    // When above 0: the system's resolver asks 127.0.0.1:53 (where the test may keep a socket
+    // that never answers) and gives a name up after this many seconds.
+    int resolver_timeout_s = 0;
+    // When not empty ("a.b.c.d/bits"): a network interface of the namespace with this address
+    // and its broadcast address (one end of a pair that leads nowhere else).
+    std::string lan_address = "";
 };
 
 // True in a process started by RunInNetNamespace or after EnterNetNamespace.
