@@ -1,7 +1,7 @@
 #include "common/platform.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,15 +15,11 @@
 #include <unistd.h>
 
 #include "common/m_misc.h"
+#include "common/platform_system.h"
 
 extern char** environ;
 
 namespace {
-
-ShellOpenHook g_shell_open_hook;
-const MidiOutputHooks* g_midi_hooks;
-// Only directories this process made may be emptied and removed.
-std::vector<std::string> g_private_dirs;
 
 // Starts a program (searching PATH when asked) and waits: exit status, or -1.
 int SpawnAndWait(const char* file, const std::vector<std::string>& arguments, bool search_path) {
@@ -53,8 +49,6 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-constexpr const char kNotRegular[] = "Not a regular file";
-
 PlFileStatus Failed(const char* reason) {
     return {false, false, reason};
 }
@@ -65,7 +59,7 @@ PlFileStatus FailedWithErrno() {
 
 // A reason for refusing what stat found at a path that is not a regular file.
 PlFileStatus NotRegular(const struct stat& st) {
-    return S_ISDIR(st.st_mode) ? Failed(std::strerror(EISDIR)) : Failed(kNotRegular);
+    return Failed(S_ISDIR(st.st_mode) ? plsys::kIsDirectory : plsys::kNotRegular);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -85,8 +79,7 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Everything up to and including the last "/" (a link's target and a new file are relative to
-// it), or nothing.
+// Everything up to and including the last "/" (a link's target is relative to it), or nothing.
 std::string DirectoryPrefix(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -118,136 +111,6 @@ std::optional<std::string> ResolveLinks(std::string path) {
     return std::nullopt;
 }
 
-// The hidden name a replacement of target is written under: "." + name + ".<pid>.<n>.tmp".
-std::string SiblingPrefix(const std::string& target) {
-    const std::string dir = DirectoryPrefix(target);
-    return dir + "." + target.substr(dir.size()) + ".";
-}
-
-// Removes what replacements of target killed half-way left behind: files of that name whose
-// writing process is gone (or is this one, which has no replacement under way).
-void RemoveLeftovers(const std::string& target) {
-    const std::string dir = DirectoryPrefix(target);
-    const std::string prefix = SiblingPrefix(target).substr(dir.size());
-    DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
-    if (stream == nullptr) {
-        return;
-    }
-    const int dir_fd = dirfd(stream);
-    while (const dirent* entry = readdir(stream)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.size() < 4 || name.substr(name.size() - 4) != ".tmp") {
-            continue;
-        }
-        const std::string rest(name.substr(prefix.size()));
-        char* end = nullptr;
-        const long pid = std::strtol(rest.c_str(), &end, 10);
-        if (pid <= 0 || end == rest.c_str() || *end != '.') {
-            continue;
-        }
-        const bool gone = pid == static_cast<long>(getpid()) ||
-                          (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-        struct stat st;
-        if (gone && fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode)) {
-            unlinkat(dir_fd, entry->d_name, 0);
-        }
-    }
-    closedir(stream);
-}
-
-// A new file beside target, created exclusively so that nothing else can be holding it.
-int CreateSibling(const std::string& target, mode_t mode, std::string& name) {
-    static unsigned counter;
-    const std::string prefix = SiblingPrefix(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = prefix + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
-void SyncDirectory(const std::string& target) {
-    const std::string dir = DirectoryPrefix(target);
-    const int dir_fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        fsync(dir_fd);
-        close(dir_fd);
-    }
-}
-
-// Overwrites the file itself: what a replacement cannot do without changing what the file is.
-PlFileStatus WriteInPlace(const std::string& target, std::string_view bytes) {
-    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        return FailedWithErrno();
-    }
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!ok) {
-        close(fd);
-        return Failed(kNotRegular);
-    }
-    ok = WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-         fsync(fd) == 0;
-    const int saved = errno;
-    ok = close(fd) == 0 && ok;
-    if (!ok) {
-        errno = saved;
-        return FailedWithErrno();
-    }
-    return {};
-}
-
-enum class Replaced { DONE, FAILED, IN_PLACE };
-
-// The new file beside the old one, renamed over it once complete.
-Replaced ReplaceBeside(const std::string& target, const struct stat* old, std::string_view bytes,
-                       PlFileStatus& status) {
-    std::string temp;
-    const int fd = CreateSibling(target, old != nullptr ? (old->st_mode & 0777) : 0666, temp);
-    if (fd < 0) {
-        // A file the user may write lies in a directory that refuses new files.
-        if (old != nullptr && (errno == EACCES || errno == EPERM)) {
-            return Replaced::IN_PLACE;
-        }
-        status = FailedWithErrno();
-        return Replaced::FAILED;
-    }
-    if (old != nullptr) {
-        struct stat made;
-        // Run with more rights than the file's owner, the new file must still be the owner's.
-        const bool same_owner =
-            fstat(fd, &made) == 0 && made.st_uid == old->st_uid && made.st_gid == old->st_gid;
-        if (!same_owner && fchown(fd, old->st_uid, old->st_gid) != 0) {
-            close(fd);
-            unlink(temp.c_str());
-            return Replaced::IN_PLACE;
-        }
-    }
-    // The creation mode passes through the umask; the old file's bits are kept exactly.
-    bool ok = old == nullptr || fchmod(fd, old->st_mode & 0777) == 0;
-    ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
-    int saved = errno;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temp.c_str(), target.c_str()) != 0) {
-        saved = errno;
-        ok = false;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-        errno = saved;
-        status = FailedWithErrno();
-        return Replaced::FAILED;
-    }
-    SyncDirectory(target);
-    return Replaced::DONE;
-}
-
 } // namespace
 
 std::string PL_OwnExecutablePath() {
@@ -269,10 +132,7 @@ int PL_RunProgram(const std::string& path, const std::vector<std::string>& argum
     return SpawnAndWait(path.c_str(), arguments, false);
 }
 
-int PL_ShellOpen(const char* target) {
-    if (g_shell_open_hook != nullptr) {
-        return g_shell_open_hook(target);
-    }
+int plsys::ShellOpen(const char* target) {
     // xdg-open would take a leading minus sign for one of its options.
     std::string argument = target;
     if (!argument.empty() && argument[0] == '-') {
@@ -281,15 +141,11 @@ int PL_ShellOpen(const char* target) {
     return SpawnAndWait("xdg-open", {"xdg-open", argument}, true) == 0 ? 1 : 0;
 }
 
-void PL_SetShellOpenHook(ShellOpenHook hook) {
-    g_shell_open_hook = hook;
-}
-
 bool PL_StdioIsTerminal() {
     return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
 }
 
-std::optional<std::string> PL_MakePrivateTempDir() {
+std::optional<std::string> plsys::MakeTempDir() {
     const char* base = nullptr;
     for (const char* name : {"TEMP", "TMPDIR"}) {
         const char* value = M_EnvValue(name);
@@ -302,16 +158,10 @@ std::optional<std::string> PL_MakePrivateTempDir() {
     if (mkdtemp(pattern.data()) == nullptr) {
         return std::nullopt;
     }
-    g_private_dirs.push_back(pattern);
     return pattern;
 }
 
-void PL_RemoveDir(const std::string& path) {
-    const auto known = std::find(g_private_dirs.begin(), g_private_dirs.end(), path);
-    if (known == g_private_dirs.end()) {
-        return;
-    }
-    g_private_dirs.erase(known);
+void plsys::RemoveDirAndFiles(const std::string& path) {
     const int dir_fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir_fd < 0) {
         return;
@@ -342,24 +192,13 @@ std::optional<std::string> PL_SteamInstallPath() {
     return path;
 }
 
-int PL_MidiOutputCount() {
-    return g_midi_hooks != nullptr ? g_midi_hooks->count() : 0;
+// Linux has no system-wide list of MIDI outputs.
+int plsys::MidiOutputCount() {
+    return 0;
 }
 
-std::optional<std::string> PL_MidiOutputName(int device) {
-    if (g_midi_hooks == nullptr) {
-        return std::nullopt;
-    }
-    std::optional<std::string> name = g_midi_hooks->name(device);
-    // The system's capabilities record holds no more.
-    if (name && name->size() > 31) {
-        name->resize(31);
-    }
-    return name;
-}
-
-void PL_SetMidiOutputHooks(const MidiOutputHooks* hooks) {
-    g_midi_hooks = hooks;
+std::optional<std::string> plsys::MidiOutputName(int) {
+    return std::nullopt;
 }
 
 PlFileStatus PL_ReadRegularFile(const char* path, std::string& bytes) {
@@ -380,7 +219,7 @@ PlFileStatus PL_ReadRegularFile(const char* path, std::string& bytes) {
     }
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return Failed(kNotRegular);
+        return Failed(plsys::kNotRegular);
     }
     char buffer[16384];
     for (;;) {
@@ -402,42 +241,163 @@ PlFileStatus PL_ReadRegularFile(const char* path, std::string& bytes) {
     return {};
 }
 
-PlFileStatus PL_ReplaceFile(const char* path, std::string_view bytes) {
-    const std::optional<std::string> target = ResolveLinks(path);
-    if (!target) {
+PlFileStatus plsys::ResolveTarget(const char* path, std::string& target) {
+    if (path == nullptr) {
+        return Failed(std::strerror(EINVAL));
+    }
+    std::optional<std::string> resolved = ResolveLinks(path);
+    if (!resolved) {
         return FailedWithErrno();
     }
-    struct stat old;
-    const bool had_old = stat(target->c_str(), &old) == 0;
-    if (!had_old && errno != ENOENT) {
-        return FailedWithErrno();
+    target = std::move(*resolved);
+    return {};
+}
+
+PlFileStatus plsys::InspectFile(const std::string& target, OldFile& old) {
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0) {
+        old = OldFile{};
+        return errno == ENOENT ? PlFileStatus{} : FailedWithErrno();
     }
-    if (had_old && !S_ISREG(old.st_mode)) {
-        return NotRegular(old);
-    }
+    old.exists = true;
+    old.directory = S_ISDIR(st.st_mode);
+    old.regular = S_ISREG(st.st_mode);
+    old.links = static_cast<unsigned>(st.st_nlink);
+    old.mode = st.st_mode & 0777;
+    old.owner = st.st_uid;
+    old.group = st.st_gid;
+    return {};
+}
+
+PlFileStatus plsys::CheckWritable(const std::string& target, const OldFile& old) {
     // A file whose owner took away the owner's write permission (chmod u-w, a-w, 0444) is
     // read-only for everyone: root passes every access check, so the bit itself decides.
-    if (had_old && (old.st_mode & S_IWUSR) == 0) {
+    if ((old.mode & S_IWUSR) == 0) {
         return Failed(std::strerror(EACCES));
     }
-    // Renaming over a file needs only the directory's permission; the file's own must hold too.
-    if (had_old && faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
+    return faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 ? PlFileStatus{}
+                                                                      : FailedWithErrno();
+}
+
+plsys::Created plsys::CreateExclusive(const std::string& name, const OldFile& old, FileHandle& file,
+                                      PlFileStatus& failure) {
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        old.exists ? static_cast<mode_t>(old.mode) : 0666);
+    if (fd >= 0) {
+        file = fd;
+        return Created::CREATED;
+    }
+    failure = FailedWithErrno();
+    if (errno == EEXIST) {
+        return Created::EXISTS;
+    }
+    // A file the user may write lies in a directory that refuses new files.
+    return old.exists && (errno == EACCES || errno == EPERM) ? Created::REFUSED : Created::FAILED;
+}
+
+bool plsys::KeepOwner(FileHandle file, const OldFile& old) {
+    if (!old.exists) {
+        return true;
+    }
+    const int fd = static_cast<int>(file);
+    struct stat made;
+    const auto uid = static_cast<uid_t>(old.owner);
+    const auto gid = static_cast<gid_t>(old.group);
+    return (fstat(fd, &made) == 0 && made.st_uid == uid && made.st_gid == gid) ||
+           fchown(fd, uid, gid) == 0;
+}
+
+PlFileStatus plsys::FinishFile(FileHandle file, const OldFile& old, std::string_view bytes) {
+    const int fd = static_cast<int>(file);
+    // The creation mode passes through the umask; the old file's bits are kept exactly.
+    bool ok = !old.exists || fchmod(fd, static_cast<mode_t>(old.mode)) == 0;
+    ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
+    const int saved = errno;
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
+        errno = saved;
         return FailedWithErrno();
     }
-    RemoveLeftovers(*target);
-    PlFileStatus status;
-    // Other hard links stay one file with this one only when it is written in place.
-    if (!had_old || old.st_nlink <= 1) {
-        switch (ReplaceBeside(*target, had_old ? &old : nullptr, bytes, status)) {
-        case Replaced::DONE:
-            return {};
-        case Replaced::FAILED:
-            return status;
-        case Replaced::IN_PLACE:
-            break;
+    return {};
+}
+
+void plsys::CloseFile(FileHandle file) {
+    close(static_cast<int>(file));
+}
+
+PlFileStatus plsys::RenameOver(const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str()) == 0 ? PlFileStatus{} : FailedWithErrno();
+}
+
+void plsys::SyncDirectoryOf(const std::string& target) {
+    const std::string dir = DirectoryPrefix(target);
+    const int dir_fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd >= 0) {
+        fsync(dir_fd);
+        close(dir_fd);
+    }
+}
+
+PlFileStatus plsys::WriteInPlace(const std::string& target, std::string_view bytes) {
+    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        return FailedWithErrno();
+    }
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok) {
+        close(fd);
+        return Failed(kNotRegular);
+    }
+    ok = WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+         fsync(fd) == 0;
+    const int saved = errno;
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
+        errno = saved;
+        return FailedWithErrno();
+    }
+    return {};
+}
+
+std::vector<std::string> plsys::DirectoryNames(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
+    if (stream == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = readdir(stream)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            names.emplace_back(entry->d_name);
         }
     }
-    return WriteInPlace(*target, bytes);
+    closedir(stream);
+    return names;
+}
+
+void plsys::RemovePlainFile(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        unlink(path.c_str());
+    }
+}
+
+std::uint32_t plsys::ProcessId() {
+    return static_cast<std::uint32_t>(getpid());
+}
+
+bool plsys::ProcessGone(std::uint32_t pid) {
+    // Past the largest process id there is no process; a negative one would name a group.
+    return pid > static_cast<std::uint32_t>(INT32_MAX) ||
+           (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+}
+
+bool plsys::NamesIgnoreCase() {
+    return false;
+}
+
+bool plsys::IsDirSeparator(char c) {
+    return c == '/';
 }
 
 bool PL_IsRegularFile(const char* path) {

@@ -8,20 +8,16 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <io.h>
 #include <stdlib.h>
 
 #include "common/m_misc.h"
+#include "common/platform_system.h"
 
 namespace {
-
-ShellOpenHook g_shell_open_hook;
-const MidiOutputHooks* g_midi_hooks;
-// Only directories this process made may be emptied and removed.
-std::vector<std::string> g_private_dirs;
 
 // The system's own conversions; text that is not valid UTF-8 gives nothing.
 std::optional<std::wstring> Widen(std::string_view text) {
@@ -89,6 +85,10 @@ PlFileStatus Failed(DWORD code) {
     return status;
 }
 
+PlFileStatus Refusal(const char* reason) {
+    return {false, false, reason};
+}
+
 PlFileStatus FailedNow() {
     return Failed(GetLastError());
 }
@@ -132,65 +132,6 @@ std::optional<std::string> RegistryString(const char* key_path, const char* valu
     return result;
 }
 
-// The name a replacement of target is first written under, beside it:
-// "." + name + ".<pid>.<n>.tmp"; everything up to the pid is the prefix.
-std::wstring SiblingPrefix(const std::wstring& target) {
-    const std::size_t slash = target.find_last_of(L"\\/");
-    const std::size_t name = slash == std::wstring::npos ? 0 : slash + 1;
-    return target.substr(0, name) + L"." + target.substr(name) + L".";
-}
-
-// True unless the process is still running; this one has no replacement under way.
-bool ProcessGone(DWORD pid) {
-    if (pid == GetCurrentProcessId()) {
-        return true;
-    }
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (process == nullptr) {
-        // Any other refusal (a process of another user) means it is there.
-        return GetLastError() == ERROR_INVALID_PARAMETER;
-    }
-    DWORD code = 0;
-    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-    CloseHandle(process);
-    return !running;
-}
-
-// Removes what replacements of target killed half-way left behind: files of that name whose
-// writing process is gone.
-void RemoveLeftovers(const std::wstring& target) {
-    const std::wstring prefix = SiblingPrefix(target);
-    const std::size_t slash = prefix.find_last_of(L"\\/");
-    const std::wstring dir = slash == std::wstring::npos ? L"" : prefix.substr(0, slash + 1);
-    const std::wstring name_prefix = prefix.substr(dir.size());
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((prefix + L"*.tmp").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) {
-        return;
-    }
-    do {
-        // The pattern also matches short names and ignores case; the long name must fit exactly.
-        const std::wstring_view name = entry.cFileName;
-        if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
-                0 ||
-            name.size() <= name_prefix.size() + 4 ||
-            _wcsnicmp(name.data(), name_prefix.c_str(), name_prefix.size()) != 0 ||
-            _wcsicmp(name.data() + name.size() - 4, L".tmp") != 0) {
-            continue;
-        }
-        const wchar_t* digits = name.data() + name_prefix.size();
-        wchar_t* end = nullptr;
-        const unsigned long long pid = std::wcstoull(digits, &end, 10);
-        if (*digits < L'0' || *digits > L'9' || *end != L'.' || pid == 0 || pid > 0xFFFFFFFFull) {
-            continue;
-        }
-        if (ProcessGone(static_cast<DWORD>(pid))) {
-            DeleteFileW((dir + entry.cFileName).c_str());
-        }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-}
-
 // How many names the file has; 1 when that cannot be told.
 DWORD LinkCount(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
@@ -220,7 +161,7 @@ PlFileStatus WriteHandle(HANDLE file, std::string_view bytes) {
     return {};
 }
 
-PlFileStatus WriteInPlace(const std::wstring& target, std::string_view bytes) {
+PlFileStatus WriteInPlaceW(const std::wstring& target, std::string_view bytes) {
     HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -278,10 +219,7 @@ int PL_RunProgram(const std::string& path, const std::vector<std::string>& argum
     return known ? static_cast<int>(code) : -1;
 }
 
-int PL_ShellOpen(const char* target) {
-    if (g_shell_open_hook != nullptr) {
-        return g_shell_open_hook(target);
-    }
+int plsys::ShellOpen(const char* target) {
     const std::optional<std::wstring> wide = Widen(target != nullptr ? target : "");
     if (!wide) {
         return 0;
@@ -291,15 +229,11 @@ int PL_ShellOpen(const char* target) {
     return result > 32 ? 1 : 0;
 }
 
-void PL_SetShellOpenHook(ShellOpenHook hook) {
-    g_shell_open_hook = hook;
-}
-
 bool PL_StdioIsTerminal() {
     return _isatty(_fileno(stdin)) != 0 && _isatty(_fileno(stdout)) != 0;
 }
 
-std::optional<std::string> PL_MakePrivateTempDir() {
+std::optional<std::string> plsys::MakeTempDir() {
     const char* base = M_EnvValue("TEMP");
     const std::string parent = base != nullptr && base[0] != '\0' ? base : ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -314,7 +248,6 @@ std::optional<std::string> PL_MakePrivateTempDir() {
         }
         // Creation fails when the name exists, so the directory is ours alone.
         if (CreateDirectoryW(wide->c_str(), nullptr)) {
-            g_private_dirs.push_back(path);
             return path;
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -324,12 +257,7 @@ std::optional<std::string> PL_MakePrivateTempDir() {
     return std::nullopt;
 }
 
-void PL_RemoveDir(const std::string& path) {
-    const auto known = std::find(g_private_dirs.begin(), g_private_dirs.end(), path);
-    if (known == g_private_dirs.end()) {
-        return;
-    }
-    g_private_dirs.erase(known);
+void plsys::RemoveDirAndFiles(const std::string& path) {
     const std::wstring dir = WidenOrEmpty(path.c_str());
     WIN32_FIND_DATAW entry;
     HANDLE search = FindFirstFileW((dir + L"\\*").c_str(), &entry);
@@ -362,34 +290,17 @@ std::optional<std::string> PL_ReadRegistryString(const char* key_path, const cha
     return RegistryString(key_path, value_name, KEY_WOW64_32KEY);
 }
 
-int PL_MidiOutputCount() {
-    if (g_midi_hooks != nullptr) {
-        return g_midi_hooks->count();
-    }
+int plsys::MidiOutputCount() {
     return static_cast<int>(midiOutGetNumDevs());
 }
 
-std::optional<std::string> PL_MidiOutputName(int device) {
-    std::optional<std::string> name;
-    if (g_midi_hooks != nullptr) {
-        name = g_midi_hooks->name(device);
-    } else {
-        MIDIOUTCAPSA caps;
-        if (device < 0 || midiOutGetDevCapsA(static_cast<UINT_PTR>(device), &caps, sizeof caps) !=
-                              MMSYSERR_NOERROR) {
-            return std::nullopt;
-        }
-        name = std::string(caps.szPname, strnlen(caps.szPname, sizeof caps.szPname));
+std::optional<std::string> plsys::MidiOutputName(int device) {
+    MIDIOUTCAPSA caps;
+    if (device < 0 ||
+        midiOutGetDevCapsA(static_cast<UINT_PTR>(device), &caps, sizeof caps) != MMSYSERR_NOERROR) {
+        return std::nullopt;
     }
-    // The system's capabilities record holds no more.
-    if (name && name->size() > 31) {
-        name->resize(31);
-    }
-    return name;
-}
-
-void PL_SetMidiOutputHooks(const MidiOutputHooks* hooks) {
-    g_midi_hooks = hooks;
+    return std::string(caps.szPname, strnlen(caps.szPname, sizeof caps.szPname));
 }
 
 PlFileStatus PL_ReadRegularFile(const char* path, std::string& bytes) {
@@ -404,18 +315,13 @@ PlFileStatus PL_ReadRegularFile(const char* path, std::string& bytes) {
         const DWORD code = GetLastError();
         // A directory cannot be opened as a file; said as a replacement of it says it.
         if (code == ERROR_ACCESS_DENIED && IsDirectoryW(*wide)) {
-            PlFileStatus status = Failed(code);
-            status.reason = "Is a directory";
-            return status;
+            return Refusal(plsys::kIsDirectory);
         }
         return Failed(code);
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
-        PlFileStatus status;
-        status.ok = false;
-        status.reason = "Not a regular file";
-        return status;
+        return Refusal(plsys::kNotRegular);
     }
     char buffer[16384];
     for (;;) {
@@ -434,59 +340,134 @@ PlFileStatus PL_ReadRegularFile(const char* path, std::string& bytes) {
     return {};
 }
 
-PlFileStatus PL_ReplaceFile(const char* path, std::string_view bytes) {
-    const std::optional<std::wstring> target = Widen(path != nullptr ? path : "");
-    if (!target || target->empty()) {
+PlFileStatus plsys::ResolveTarget(const char* path, std::string& target) {
+    const std::optional<std::wstring> wide = Widen(path != nullptr ? path : "");
+    if (!wide || wide->empty()) {
         return Failed(ERROR_INVALID_NAME);
     }
-    const DWORD attributes = GetFileAttributesW(target->c_str());
-    const bool had_old = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!had_old && GetLastError() != ERROR_FILE_NOT_FOUND) {
-        return FailedNow();
+    // Links are replaced, not followed: making one needs rights of its own here.
+    target = path;
+    return {};
+}
+
+PlFileStatus plsys::InspectFile(const std::string& target, OldFile& old) {
+    const std::wstring wide = WidenOrEmpty(target.c_str());
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    old = OldFile{};
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? PlFileStatus{} : FailedNow();
     }
-    if (had_old && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        PlFileStatus status = Failed(ERROR_ACCESS_DENIED);
-        status.reason = "Is a directory";
-        return status;
-    }
+    old.exists = true;
+    old.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    old.regular = !old.directory;
+    old.links = old.directory ? 1 : LinkCount(wide);
+    return {};
+}
+
+PlFileStatus plsys::CheckWritable(const std::string& target, const OldFile&) {
     // A file the user marked read-only is never replaced.
-    if (had_old && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    const DWORD attributes = GetFileAttributesW(WidenOrEmpty(target.c_str()).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         return Failed(ERROR_ACCESS_DENIED);
     }
-    // Other hard links stay one file with this one only when it is written in place.
-    if (had_old && LinkCount(*target) > 1) {
-        return WriteInPlace(*target, bytes);
+    return {};
+}
+
+plsys::Created plsys::CreateExclusive(const std::string& name, const OldFile&, FileHandle& file,
+                                      PlFileStatus& failure) {
+    HANDLE handle = CreateFileW(WidenOrEmpty(name.c_str()).c_str(), GENERIC_WRITE, 0, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        file = reinterpret_cast<FileHandle>(handle);
+        return Created::CREATED;
     }
-    RemoveLeftovers(*target);
-    static unsigned counter;
-    const std::wstring prefix =
-        SiblingPrefix(*target) + std::to_wstring(GetCurrentProcessId()) + L".";
-    std::wstring temp;
-    HANDLE file = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = prefix + std::to_wstring(counter++) + L".tmp";
-        file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
-            break;
-        }
-    }
-    if (file == INVALID_HANDLE_VALUE) {
-        // A directory the user may not write: the file itself may still be writable.
-        return WriteInPlace(*target, bytes);
-    }
-    PlFileStatus status = WriteHandle(file, bytes);
-    if (!CloseHandle(file) && status.ok) {
+    const DWORD code = GetLastError();
+    failure = Failed(code);
+    // A directory the user may not write: the file itself may still be writable, or creatable.
+    return code == ERROR_FILE_EXISTS ? Created::EXISTS : Created::REFUSED;
+}
+
+// The system keeps neither owner nor permission bits that a replacement could lose.
+bool plsys::KeepOwner(FileHandle, const OldFile&) {
+    return true;
+}
+
+PlFileStatus plsys::FinishFile(FileHandle file, const OldFile&, std::string_view bytes) {
+    HANDLE handle = reinterpret_cast<HANDLE>(file);
+    PlFileStatus status = WriteHandle(handle, bytes);
+    if (!CloseHandle(handle) && status.ok) {
         status = FailedNow();
-    }
-    if (status.ok && !MoveFileExW(temp.c_str(), target->c_str(),
-                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        status = FailedNow();
-    }
-    if (!status.ok) {
-        DeleteFileW(temp.c_str());
     }
     return status;
+}
+
+void plsys::CloseFile(FileHandle file) {
+    CloseHandle(reinterpret_cast<HANDLE>(file));
+}
+
+PlFileStatus plsys::RenameOver(const std::string& from, const std::string& to) {
+    if (!MoveFileExW(WidenOrEmpty(from.c_str()).c_str(), WidenOrEmpty(to.c_str()).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return FailedNow();
+    }
+    return {};
+}
+
+// The move above is written through already.
+void plsys::SyncDirectoryOf(const std::string&) {}
+
+PlFileStatus plsys::WriteInPlace(const std::string& target, std::string_view bytes) {
+    return WriteInPlaceW(WidenOrEmpty(target.c_str()), bytes);
+}
+
+std::vector<std::string> plsys::DirectoryNames(const std::string& dir) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((WidenOrEmpty(dir.c_str()) + L"*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        const std::wstring_view name = entry.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(Narrow(name));
+        }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return names;
+}
+
+void plsys::RemovePlainFile(const std::string& path) {
+    const std::wstring wide = WidenOrEmpty(path.c_str());
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0) {
+        DeleteFileW(wide.c_str());
+    }
+}
+
+std::uint32_t plsys::ProcessId() {
+    return GetCurrentProcessId();
+}
+
+bool plsys::ProcessGone(std::uint32_t pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (process == nullptr) {
+        // Any other refusal (a process of another user) means it is there.
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    }
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return !running;
+}
+
+bool plsys::NamesIgnoreCase() {
+    return true;
+}
+
+bool plsys::IsDirSeparator(char c) {
+    return c == '\\' || c == '/';
 }
 
 bool PL_IsRegularFile(const char* path) {

@@ -117,6 +117,40 @@ TEST_F(SafeWriteTest, LeftoversOfKilledSavesAreRemoved) {
     EXPECT_TRUE(fs::exists(dir_.File(other_file)));
 }
 
+// The sweep takes only names a replacement of this very file writes, as the system compares
+// names; it also runs when the file is written in place for its other hard links.
+TEST_F(SafeWriteTest, SweepTakesOnlyThisFilesLeftovers) {
+    const std::string gone = std::to_string(std::numeric_limits<std::int32_t>::max());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".default.cfg." + gone + ".3.tmp", true},
+        // Windows names match whatever their letter case; Linux names do not.
+        {".DEFAULT.CFG." + gone + ".0.TMP", OST_WINDOWS},
+        {".default.cfg.+" + gone + ".0.tmp", false},
+        {".default.cfg. " + gone + ".0.tmp", false},
+        {".default.cfg.0.0.tmp", false},
+        {".default.cfg." + gone + "x.0.tmp", false},
+        {".default.cfg." + gone + ".0.tmp.old", false},
+        {"default.cfg." + gone + ".0.tmp", false},
+    };
+    const std::string full(64, 'x');
+    for (const auto& c : cases) {
+        dir_.Write(c.name, full);
+    }
+    const std::string folder = ".default.cfg." + gone + ".1.tmp";
+    fs::create_directory(dir_.File(folder));
+    const std::string path = dir_.Write("default.cfg", ost_test::kOldText);
+    fs::create_hard_link(path, dir_.File("other-name.cfg"));
+    ASSERT_TRUE(CFG_SaveFile(ConfigFileId::VANILLA, path.c_str()));
+    EXPECT_EQ(ReadFile(dir_.File("other-name.cfg")), CFG_SaveText(ConfigFileId::VANILLA));
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(dir_.File(c.name)), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(dir_.File(folder)));
+}
+
 // A replacement would leave other hard links of the file holding the old text: such a file is
 // written in place, so every name still shows the same file; without them it is replaced.
 TEST_F(SafeWriteTest, FileWithOtherHardLinksIsWrittenInPlace) {
