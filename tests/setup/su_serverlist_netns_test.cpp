@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <regex>
@@ -19,8 +20,10 @@
 #include "tests/net/net_namespace_fixture.h"
 #include "tests/setup/su_fixture.h"
 #include "tests/setup/su_net_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/net_namespace.h"
 #include "tests/support/screen_harness.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 
@@ -313,6 +316,65 @@ TEST_F(ServerList, AMasterNameThatNeverResolvesLeavesTheWindowAnswering) {
     EXPECT_EQ(TS_TopWindow()->title, "Join multiplayer game");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
         << "the window waited for the resolver";
+}
+
+// A row as the terminal and the SDL screen are compared: trailing blanks dropped, the measured
+// times left out.
+std::string ComparableRow(const std::string& row) {
+    std::string text = std::regex_replace(row, std::regex("[0-9]+ms"), "#ms");
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::vector<std::string> ComparableRows(const std::vector<std::string>& rows) {
+    std::vector<std::string> comparable;
+    for (const std::string& row : rows) {
+        comparable.push_back(ComparableRow(row));
+    }
+    comparable.resize(TS_SCREEN_H);
+    return comparable;
+}
+
+// The program run with "-terminal" in a tmux pane shows the same list: each click goes to the
+// pane where the SDL screen shows the text, and to the SDL screen.
+TEST_F(ServerList, ReadsInATerminalAsOnTheSdlScreen) {
+    OST_IN_NET_NAMESPACE();
+    if (std::system("command -v tmux >/dev/null") != 0) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    UseGame(DOOM, {"doom2.wad"});
+    Master({"--entry", GameServer({"--players", "2", "--max-players", "4", "--description",
+                                   "Deathmatch fun"})});
+    ost_test::TmuxPane pane({ost_test::ProgramPath(), "-game", "doom", "-terminal"}, 80, 25,
+                            {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+    ASSERT_TRUE(pane.started());
+    ASSERT_TRUE(pane.WaitForText("Main Menu")) << pane.JoinedText();
+    SU_ApplyDesktopTitle();
+    SU_OpenMainMenu();
+    for (const char* text : {"Join a Network Game", "Find server on Internet..."}) {
+        TS_PaintDesktop();
+        const std::vector<std::string> rows = ost_test::ScreenLines();
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+        ASSERT_NE(row, rows.end()) << text;
+        // The text is ASCII, after as many code points as the row has before it.
+        const std::string before = row->substr(0, row->find(text));
+        const int column = TS_Utf8Count(before.c_str());
+        pane.SendMouse(0, column, static_cast<int>(row - rows.begin()));
+        ClickOn(text);
+        const std::vector<std::string> sdl = ComparableRows(ost_test::ScreenLines());
+        ASSERT_TRUE(pane.WaitFor([&] { return ComparableRows(pane.Lines()) == sdl; }))
+            << pane.JoinedText() << ost_test::ScreenRect(0, 0, TS_SCREEN_W, TS_SCREEN_H);
+    }
+    ASSERT_EQ(TS_TopWindow()->title, "Find Internet server");
+    ASSERT_TRUE(Pump(SearchOver));
+    PumpRounds(3);
+    ASSERT_TRUE(pane.WaitForText("Deathmatch fun")) << pane.JoinedText();
+
+    const std::vector<std::string> sdl = ComparableRows(ost_test::ScreenLines());
+    pane.WaitFor([&] { return ComparableRows(pane.Lines()) == sdl; }, 5);
+    EXPECT_EQ(ComparableRows(pane.Lines()), sdl) << pane.JoinedText();
 }
 
 } // namespace
