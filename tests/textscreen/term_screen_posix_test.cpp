@@ -47,10 +47,12 @@ class TerminalInput : public ::testing::Test {
         }
     }
 
-    std::unique_ptr<TmuxPane> Probe(const char* mode) {
+    std::unique_ptr<TmuxPane> Probe(const char* mode, const char* locale = "C.UTF-8") {
         auto pane = std::make_unique<TmuxPane>(
             std::vector<std::string>{OST_BUILD_DIR "/tools/terminal_key_probe", record_, mode}, 80,
-            25, std::vector<std::string>{"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+            25,
+            std::vector<std::string>{std::string("LANG=") + locale,
+                                     std::string("LC_ALL=") + locale});
         EXPECT_TRUE(pane->started());
         EXPECT_TRUE(pane->WaitFor([&] {
             return ost_test::ReadFile(record_).find("ready") != std::string::npos;
@@ -158,6 +160,31 @@ TEST_F(TerminalInput, ClicksAndTheWheelArriveWithThePointersCell) {
                       {"mouse 64 11 5", {Line(0), Line(TSK_WHEEL_UP)}},
                       {"mouse 65 11 5", {Line(TSK_WHEEL_DOWN)}},
                   });
+}
+
+// A fatal error gives the terminal back first, so its message stays where the program ran. A
+// shell that waits after it keeps the pane (tmux clears a pane whose program ended).
+TEST_F(TerminalInput, AFatalErrorLeavesItsMessageInTheRestoredTerminal) {
+    const std::string probe = OST_BUILD_DIR "/tools/terminal_key_probe";
+    TmuxPane pane({"sh", "-c", "\"$0\" \"$1\" fatal; echo \"ended $?\"; sleep 30", probe, record_},
+                  80, 25, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+    ASSERT_TRUE(pane.WaitFor([&] {
+        return ost_test::ReadFile(record_).find("ready") != std::string::npos;
+    })) << pane.JoinedText();
+    EXPECT_EQ(pane.Format("#{alternate_on}"), "1");
+    pane.SendKeys({"q"});
+    EXPECT_TRUE(pane.WaitForText("Stopped by key 113\n\nended 255")) << pane.JoinedText();
+    EXPECT_EQ(pane.Format("#{alternate_on}"), "0");
+    EXPECT_EQ(pane.Format("#{mouse_any_flag}"), "0");
+}
+
+// Without a UTF-8 locale the screen is drawn in ASCII: the shade as '#', line ends as '+'.
+TEST_F(TerminalInput, AnotherLocaleDrawsAsciiStandIns) {
+    std::unique_ptr<TmuxPane> pane = Probe("translated", "C");
+    const std::vector<std::string> lines = pane->Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], " Key probe");
+    EXPECT_EQ(lines[1], std::string(80, '#'));
 }
 
 } // namespace
