@@ -6,6 +6,7 @@
 #include <span>
 
 #include "common/keycodes.h"
+#include "config/binding.h"
 #include "config/config.h"
 
 int key_right, key_left, key_up, key_down, key_strafeleft, key_straferight;
@@ -56,10 +57,18 @@ int key_multi_msgplayer[8];
 
 namespace {
 
+// Checked against the catalogue when compiled, as binding tables are.
 struct ControlSetting {
     const char* name;
     int* variable;
     int default_value;
+
+    consteval ControlSetting(const char* setting, int* bound, int value)
+        : name(setting), variable(bound), default_value(value) {
+        if (!CFG_SettingHolds<int>(setting)) {
+            CFG_BindingNamesNoSettingOfThatKind();
+        }
+    }
 };
 
 constexpr ControlSetting kCoreControls[] = {

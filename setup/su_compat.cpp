@@ -1,13 +1,22 @@
 #include "setup/su_compat.h"
 
-#include "config/config.h"
+#include "config/binding.h"
+#include "setup/su_games.h"
 #include "textscreen/textscreen.h"
 
 SuCompatSettings su_compat;
 
-void SU_BindCompatibilitySettings(int) {
-    CFG_BindVariable("vanilla_savegame_limit", &su_compat.vanilla_savegame_limit);
-    CFG_BindVariable("vanilla_demo_limit", &su_compat.vanilla_demo_limit);
+namespace {
+
+constexpr CfgBinding kCompatBindings[] = {
+    {"vanilla_savegame_limit", &su_compat.vanilla_savegame_limit},
+    {"vanilla_demo_limit", &su_compat.vanilla_demo_limit},
+};
+
+} // namespace
+
+void SU_BindCompatibilitySettings(const SuGameTraits& game) {
+    CFG_BindTable(kCompatBindings, game.game);
 }
 
 void SU_CompatibilityWindow(TsWidget*, void*) {

@@ -1,6 +1,7 @@
 // The classic size limits on saved games and demos.
 #pragma once
 
+struct SuGameTraits;
 struct TsWidget;
 
 struct SuCompatSettings {
@@ -9,7 +10,7 @@ struct SuCompatSettings {
 };
 extern SuCompatSettings su_compat;
 
-void SU_BindCompatibilitySettings(int mission);
+void SU_BindCompatibilitySettings(const SuGameTraits& game);
 
 // "Compatibility" on the main menu.
 void SU_CompatibilityWindow(TsWidget* widget, void* user_data);

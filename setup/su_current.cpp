@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gamedata/gd_mission.h"
+#include "setup/su_games.h"
 
 namespace {
 
@@ -19,6 +20,10 @@ CurrentGame current;
 
 int SU_GameMission() {
     return current.mission;
+}
+
+const SuGameTraits& SU_CurrentTraits() {
+    return SU_TraitsOf(current.mission);
 }
 
 const char* SU_GameName() {

@@ -7,9 +7,12 @@
 #include <vector>
 
 struct IwadInfo;
+struct SuGameTraits;
 
 // The chosen game's mission (GameMission); Doom's until a game is chosen.
 int SU_GameMission();
+// What the chosen game has (setup/su_games.h); Doom's until a game is chosen.
+const SuGameTraits& SU_CurrentTraits();
 // "Doom" until a game is chosen.
 const char* SU_GameName();
 // Empty until a game is chosen.

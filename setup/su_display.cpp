@@ -5,9 +5,9 @@
 
 #include "common/m_misc.h"
 #include "common/platform.h"
-#include "config/config.h"
-#include "gamedata/gd_mission.h"
+#include "config/binding.h"
 #include "setup/su_current.h"
+#include "setup/su_games.h"
 #include "textscreen/textscreen.h"
 
 SuDisplaySettings su_display;
@@ -65,13 +65,28 @@ DisplayState* DisplayStateOf(TsTable* sizes) {
     return TS_GetWindowContext<DisplayState>(TS_WindowOf(sizes));
 }
 
-bool UsesGraphicalStartup(int mission) {
-    return mission == MISSION_HERETIC || mission == MISSION_HEXEN || mission == MISSION_STRIFE;
-}
-
-bool UsesEndoom(int mission) {
-    return mission == MISSION_DOOM || mission == MISSION_HERETIC || mission == MISSION_STRIFE;
-}
+constexpr CfgBinding kDisplayBindings[] = {
+    {"video_display", &su_display.video_display},
+    {"aspect_ratio_correct", &su_display.aspect_ratio_correct},
+    {"integer_scaling", &su_display.integer_scaling},
+    {"fullscreen", &su_display.fullscreen},
+    {"fullscreen_width", &su_display.fullscreen_width},
+    {"fullscreen_height", &su_display.fullscreen_height},
+    {"window_width", &su_display.window_width},
+    {"window_height", &su_display.window_height},
+    {"startup_delay", &su_display.startup_delay},
+    {"video_driver", &su_display.video_driver},
+    {"window_position", &su_display.window_position},
+    {"usegamma", &su_display.usegamma},
+    {"png_screenshots", &su_display.png_screenshots},
+    {"vga_porch_flash", &su_display.vga_porch_flash},
+    {"force_software_renderer", &su_display.force_software_renderer},
+    {"max_scaling_buffer_pixels", &su_display.max_scaling_buffer_pixels},
+    {"show_endoom", &su_display.show_endoom, SU_GamesWith(&SuGameTraits::endoom)},
+    {"show_diskicon", &su_display.show_diskicon, SU_GamesWith(&SuGameTraits::disk_icon)},
+    {"graphical_startup", &su_display.graphical_startup,
+     SU_GamesWith(&SuGameTraits::graphical_startup)},
+};
 
 void ChooseWindowSize(TsWidget*, void* size) {
     const auto* chosen = static_cast<const WindowSize*>(size);
@@ -109,33 +124,8 @@ void CloseAdvancedOver(TsWidget* window, void*) {
 
 } // namespace
 
-void SU_BindDisplaySettings(int mission) {
-    SuDisplaySettings& d = su_display;
-    CFG_BindVariable("video_display", &d.video_display);
-    CFG_BindVariable("aspect_ratio_correct", &d.aspect_ratio_correct);
-    CFG_BindVariable("integer_scaling", &d.integer_scaling);
-    CFG_BindVariable("fullscreen", &d.fullscreen);
-    CFG_BindVariable("fullscreen_width", &d.fullscreen_width);
-    CFG_BindVariable("fullscreen_height", &d.fullscreen_height);
-    CFG_BindVariable("window_width", &d.window_width);
-    CFG_BindVariable("window_height", &d.window_height);
-    CFG_BindVariable("startup_delay", &d.startup_delay);
-    CFG_BindVariable("video_driver", &d.video_driver);
-    CFG_BindVariable("window_position", &d.window_position);
-    CFG_BindVariable("usegamma", &d.usegamma);
-    CFG_BindVariable("png_screenshots", &d.png_screenshots);
-    CFG_BindVariable("vga_porch_flash", &d.vga_porch_flash);
-    CFG_BindVariable("force_software_renderer", &d.force_software_renderer);
-    CFG_BindVariable("max_scaling_buffer_pixels", &d.max_scaling_buffer_pixels);
-    if (UsesEndoom(mission)) {
-        CFG_BindVariable("show_endoom", &d.show_endoom);
-    }
-    if (mission == MISSION_DOOM || mission == MISSION_STRIFE) {
-        CFG_BindVariable("show_diskicon", &d.show_diskicon);
-    }
-    if (UsesGraphicalStartup(mission)) {
-        CFG_BindVariable("graphical_startup", &d.graphical_startup);
-    }
+void SU_BindDisplaySettings(const SuGameTraits& game) {
+    CFG_BindTable(kDisplayBindings, game.game);
 }
 
 void SU_ApplyVideoDriver() {
@@ -159,7 +149,8 @@ void SU_WithdrawVideoDriver(bool withdrawn) {
               withdrawn || applied_driver.empty() ? nullptr : applied_driver.c_str());
 }
 
-void SU_ResetVideoDriverForTests() {
+void SU_ResetDisplaySettings() {
+    su_display = {};
     driver_checked = false;
     driver_in_environment = false;
     applied_driver.clear();
@@ -205,19 +196,19 @@ void SU_RebuildWindowSizes(TsTable* sizes) {
 }
 
 void SU_AdvancedDisplayWindow(TsTable* sizes) {
-    const int mission = SU_GameMission();
+    const SuGameTraits& game = SU_CurrentTraits();
     SuDisplaySettings& d = su_display;
     TsWindow* window = TS_OpenWindow("Advanced display options");
     TS_AttachHelp(window, "setup-display");
     TS_FixColumnWidths(window, 40);
 
     TsWidget* aspect = TS_CreateCheckBox("Force correct aspect ratio", &d.aspect_ratio_correct);
-    TS_AddAllToTable(window, aspect,
-                     TS_KeepIf(UsesGraphicalStartup(mission),
-                               TS_CreateCheckBox("Graphical startup", &d.graphical_startup)),
-                     TS_KeepIf(UsesEndoom(mission),
-                               TS_CreateCheckBox("Show ENDOOM screen on exit", &d.show_endoom)),
-                     TS_CreateCheckBox("Save screenshots in PNG format", &d.png_screenshots));
+    TS_AddAllToTable(
+        window, aspect,
+        TS_KeepIf(game.graphical_startup,
+                  TS_CreateCheckBox("Graphical startup", &d.graphical_startup)),
+        TS_KeepIf(game.endoom, TS_CreateCheckBox("Show ENDOOM screen on exit", &d.show_endoom)),
+        TS_CreateCheckBox("Save screenshots in PNG format", &d.png_screenshots));
     TS_ConnectSignal(aspect, "changed", RebuildOnChange, sizes);
 
     if (DisplayState* display = DisplayStateOf(sizes)) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+struct SuGameTraits;
 struct TsTable;
 struct TsWidget;
 
@@ -30,8 +31,8 @@ struct SuDisplaySettings {
 };
 extern SuDisplaySettings su_display;
 
-// Binds the settings that the mission's game uses.
-void SU_BindDisplaySettings(int mission);
+// Binds the settings that the game uses.
+void SU_BindDisplaySettings(const SuGameTraits& game);
 
 // Puts video_driver into SDL_VIDEODRIVER unless the environment named a driver at the first call.
 void SU_ApplyVideoDriver();
@@ -40,8 +41,9 @@ const std::string& SU_AppliedVideoDriver();
 // Takes that driver out of the environment (true), so SDL makes its own choice, or puts it
 // back (false).
 void SU_WithdrawVideoDriver(bool withdrawn);
-// Forgets what the first call saw, so a test can start over with another environment.
-void SU_ResetVideoDriverForTests();
+// Back to the start of a run: the settings' defaults, and SU_ApplyVideoDriver forgets what its
+// first call saw, so a test can start over with another environment.
+void SU_ResetDisplaySettings();
 
 // "Configure Display" on the main menu.
 void SU_DisplayWindow(TsWidget* widget, void* user_data);

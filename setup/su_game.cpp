@@ -9,31 +9,9 @@
 #include "common/m_misc.h"
 #include "common/platform.h"
 #include "config/config.h"
-#include "config/controls.h"
 #include "gamedata/gd_iwad.h"
-#include "gamedata/gd_mission.h"
-#include "setup/su_compat.h"
-#include "setup/su_controller.h"
-#include "setup/su_display.h"
-#include "setup/su_gamepad.h"
-#include "setup/su_keyboard.h"
-#include "setup/su_keyboard_windows.h"
-#include "setup/su_mouse.h"
-#include "setup/su_mouse_windows.h"
-#include "setup/su_netplayer.h"
-#include "setup/su_sound.h"
+#include "setup/su_groups.h"
 #include "textscreen/textscreen.h"
-
-const SuGameEntry su_games[SU_GAME_COUNT] = {
-    {"Doom", MISSION_DOOM, 0x3F, "doom", "default.cfg", "ostrelind-doom.cfg", "ostrelind-doom"},
-    {"Heretic", MISSION_HERETIC, 0x40, "heretic", "heretic.cfg", "ostrelind-heretic.cfg",
-     "ostrelind-heretic"},
-    {"Hexen", MISSION_HEXEN, 0x80, "hexen", "hexen.cfg", "ostrelind-hexen.cfg", "ostrelind-hexen"},
-    {"Strife", MISSION_STRIFE, 0x100, "strife", "strife.cfg", "ostrelind-strife.cfg",
-     "ostrelind-strife"},
-};
-
-SuGameSettings su_game_settings;
 
 namespace {
 
@@ -85,67 +63,6 @@ void AskForGame(SuContinuation continuation) {
     TS_MakeWindowContext<ChoiceState>(window)->continuation = continuation;
 }
 
-void BindControls(int mission) {
-    CFG_RegisterCoreControls();
-    CFG_RegisterWeaponControls();
-    CFG_RegisterAutomapControls();
-    CFG_RegisterMenuControls();
-    if (mission == MISSION_HERETIC || mission == MISSION_HEXEN) {
-        CFG_RegisterFlightInventoryControls();
-    }
-    if (mission == MISSION_HEXEN) {
-        CFG_RegisterHexenControls();
-    }
-    if (mission == MISSION_STRIFE) {
-        CFG_RegisterStrifeControls();
-    }
-}
-
-void BindGameSpecificSettings(int mission) {
-    SuGameSettings& g = su_game_settings;
-    if (mission == MISSION_DOOM) {
-        CFG_BindVariable("detaillevel", &g.detaillevel);
-        CFG_BindVariable("show_messages", &g.show_messages);
-    }
-    if (mission == MISSION_HEXEN) {
-        CFG_BindVariable("savedir", &g.savedir);
-        CFG_BindVariable("messageson", &g.show_messages);
-        g.savedir = CFG_MakeSaveDir("hexen.wad");
-        if (g.savedir.empty()) {
-            g.savedir = M_StringJoin("hexndata", OST_DIR_SEPARATOR_S);
-        }
-    }
-    if (mission == MISSION_STRIFE) {
-        g.screensize = 10;
-        CFG_BindVariable("back_flat", &g.back_flat);
-        CFG_BindVariable("nickname", &g.nickname);
-        CFG_BindVariable("screensize", &g.screensize);
-        CFG_BindVariable("comport", &g.comport);
-    } else {
-        CFG_BindVariable("screenblocks", &g.screensize);
-    }
-}
-
-// A group of settings: its binder, given the game it binds for, and the window that edits it.
-struct SettingsGroup {
-    void (*bind)(int mission);
-    // A main-menu button action; null for a group without a window of its own.
-    TsSignalHandler window;
-};
-
-// In the order the configuration files are written in.
-constexpr SettingsGroup settings_groups[] = {
-    {BindControls, nullptr},
-    {SU_BindCompatibilitySettings, SU_CompatibilityWindow},
-    {SU_BindDisplaySettings, SU_DisplayWindow},
-    {SU_RegisterControllerSettings, SU_GamepadWindow},
-    {SU_BindKeyboardSettings, SU_KeyboardWindow},
-    {SU_BindMouseSettings, SU_MouseWindow},
-    {SU_BindSoundSettings, SU_SoundWindow},
-    {BindGameSpecificSettings, nullptr},
-    {SU_RegisterNetPlayerSettings, SU_NetPlayerWindow},
-};
-
 } // namespace
 
 void SU_UseGame(const SuGameEntry* entry) {
@@ -184,9 +101,9 @@ void SU_GameButtonPressed(TsWidget* button, void* entry) {
 }
 
 void SU_RegisterGameSettings() {
-    const int mission = SU_GameMission();
-    for (const SettingsGroup& group : settings_groups) {
-        group.bind(mission);
+    const SuGameTraits& game = SU_CurrentTraits();
+    for (const SuSettingsGroup& group : su_settings_groups) {
+        group.bind(game);
     }
 }
 

@@ -2,23 +2,14 @@
 
 #include <vector>
 
-#include "gamedata/gd_mission.h"
 #include "setup/su_current.h"
+#include "setup/su_games.h"
 #include "setup/su_launch.h"
 #include "textscreen/textscreen.h"
 
 SuGameOptions su_game_options;
 
 namespace {
-
-// Without any IWAD found, the game's usual file is passed on untested; the first row also
-// serves a game not listed.
-constexpr IwadInfo kDefaultIwads[] = {
-    {"doom.wad", MISSION_DOOM, MODE_REGISTERED, "Doom"},
-    {"heretic.wad", MISSION_HERETIC, MODE_RETAIL, "Heretic"},
-    {"hexen.wad", MISSION_HEXEN, MODE_COMMERCIAL, "Hexen"},
-    {"strife1.wad", MISSION_STRIFE, MODE_COMMERCIAL, "Strife"},
-};
 
 constexpr const char* kMergeExtensions[] = {"wad", "lmp", "deh", nullptr};
 
@@ -30,19 +21,11 @@ struct ChooserList {
 };
 ChooserList chooser;
 
-const IwadInfo* DefaultIwad(int mission) {
-    for (const IwadInfo& row : kDefaultIwads) {
-        if (row.mission == mission) {
-            return &row;
-        }
-    }
-    return &kDefaultIwads[0];
-}
-
 void RefreshChooserList() {
     std::vector<const IwadInfo*> list = SU_FoundIwads();
     if (list.empty()) {
-        list.push_back(DefaultIwad(SU_GameMission()));
+        // Without any IWAD found, the game's usual file is passed on untested.
+        list.push_back(&SU_CurrentTraits().default_iwad);
     }
     if (list == chooser.iwads) {
         return;
@@ -59,6 +42,11 @@ void IwadChosen(TsWidget*, void*) {
 }
 
 } // namespace
+
+void SU_ResetGameOptions() {
+    su_game_options = {};
+    chooser = {};
+}
 
 std::span<const IwadInfo* const> SU_ChooserIwads() {
     RefreshChooserList();

@@ -43,6 +43,8 @@ struct SuGameOptions {
     std::string connect_address;
 };
 extern SuGameOptions su_game_options;
+// Back to a new run's options, with no chooser list kept.
+void SU_ResetGameOptions();
 
 inline constexpr const char* const su_class_names[3] = {"Fighter", "Cleric", "Mage"};
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "config/controls.h"
-#include "gamedata/gd_mission.h"
 #include "setup/su_axisfield.h"
 #include "setup/su_controller.h"
 #include "setup/su_current.h"
+#include "setup/su_games.h"
 #include "setup/su_joystick.h"
 #include "setup/su_launch.h"
 #include "setup/su_padbutton.h"
@@ -41,14 +41,6 @@ struct ButtonRow {
     const char* label;
     int* setting;
 };
-
-bool HasLook(int mission) {
-    return mission == MISSION_HERETIC || mission == MISSION_HEXEN || mission == MISSION_STRIFE;
-}
-
-bool HasMoreControls(int mission) {
-    return mission == MISSION_HERETIC || mission == MISSION_HEXEN;
-}
 
 // The label spans the row up to the widget, which covers the next three columns.
 void AddAxisRow(TsTable* table, const char* label, TsWidget* field) {
@@ -95,7 +87,7 @@ void RefindController(TsWidget* controller_button) {
 }
 
 GamepadWindow* OpenGamepadWindow() {
-    const int mission = SU_GameMission();
+    const SuGameTraits& game = SU_CurrentTraits();
     SuControllerSettings& c = su_controller;
     TsWindow* window = OpenButtonWindow("Gamepad/Joystick configuration");
     TS_AttachHelp(window, "setup-gamepad");
@@ -115,7 +107,7 @@ GamepadWindow* OpenGamepadWindow() {
     AddAxisRow(window, "Forward/backward", state->forward);
     AddAxisRow(window, "Turn left/right", state->turn);
     AddAxisRow(window, "Strafe left/right", strafe);
-    if (HasLook(mission)) {
+    if (game.look) {
         AddAxisRow(window, "Look up/down",
                    SU_CreateAxisField(&c.joystick_look_axis, &c.joystick_look_invert,
                                       &c.joystick_look_dead_zone, SU_AXIS_VERTICAL));
@@ -141,13 +133,14 @@ GamepadWindow* OpenGamepadWindow() {
     if (joyb_speed < SU_ALWAYS_RUN_SPEED) {
         rows.push_back({"Run", &joyb_speed});
     }
-    if (mission == MISSION_HEXEN || mission == MISSION_STRIFE) {
+    if (game.jump) {
         rows.push_back({"Jump", &joyb_jump});
     }
     rows.push_back({"Activate menu", &joyb_menu_activate});
     rows.push_back({"Toggle Automap", &joyb_toggle_automap});
     AddButtonRows(window, rows);
-    if (HasMoreControls(mission)) {
+    // The artifact and flying buttons.
+    if (game.artifacts) {
         TS_AddAllToTable(
             window,
             TS_CreateButtonWithAction("More controls...", SU_MoreJoystickButtonsWindow, nullptr),
@@ -287,7 +280,7 @@ void SU_AnalogWindow(TsWidget*, void*) {
                      TS_CreateSeparator("Sensitivity"), TS_CreateLabel("Movement"),
                      TS_CreateIntSpin(&c.joystick_move_sensitivity, 0, 20), TS_CreateLabel("Turn"),
                      TS_CreateIntSpin(&c.joystick_turn_sensitivity, 0, 20));
-    if (HasLook(SU_GameMission())) {
+    if (SU_CurrentTraits().look) {
         TS_AddAllToTable(window, TS_CreateLabel("Look"),
                          TS_CreateIntSpin(&c.joystick_look_sensitivity, 0, 20));
     }

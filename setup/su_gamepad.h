@@ -1,6 +1,10 @@
-// The gamepad and joystick windows: "Gamepad/Joystick configuration" with the controller
-// chosen by a button press on it, "Analog Settings" and "Additional Gamepad/Joystick buttons".
+// The gamepad and joystick windows over the controller settings (setup/su_gamepad_settings.h):
+// "Gamepad/Joystick configuration" with the controller chosen by a button press on it, "Analog
+// Settings" and "Additional Gamepad/Joystick buttons".
 #pragma once
+
+// The settings these windows edit.
+#include "setup/su_gamepad_settings.h"
 
 struct TsControllerEvent;
 struct TsWidget;

@@ -6,20 +6,12 @@
 
 #include "config/config.h"
 #include "config/controls.h"
-#include "gamedata/gd_mission.h"
-#include "setup/su_compat.h"
-#include "setup/su_display.h"
-#include "setup/su_game.h"
-#include "setup/su_gamepad.h"
-#include "setup/su_keyboard.h"
-#include "setup/su_keyboard_windows.h"
+#include "setup/su_current.h"
+#include "setup/su_games.h"
+#include "setup/su_groups.h"
 #include "setup/su_launch.h"
-#include "setup/su_mouse.h"
-#include "setup/su_mouse_windows.h"
 #include "setup/su_netjoin.h"
-#include "setup/su_netplayer.h"
 #include "setup/su_netstart.h"
-#include "setup/su_sound.h"
 #include "textscreen/textscreen.h"
 
 namespace {
@@ -38,19 +30,59 @@ struct MenuState : TsWindowContext {
 // Any non-null pointer stands for "save" as the quit buttons' user data.
 int save_on_quit = 1;
 
-const char* LaunchLabel(int mission) {
-    switch (mission) {
-    case MISSION_DOOM:
-        return "Save parameters and launch DOOM";
-    case MISSION_HERETIC:
-        return "Save parameters and launch Heretic";
-    case MISSION_HEXEN:
-        return "Save parameters and launch Hexen";
-    case MISSION_STRIFE:
-        return "Save parameters and launch STRIFE!";
-    default:
-        return "Save parameters and launch game";
+// One row of the main menu: a settings group's button, the launch button, a blank row or a
+// button of its own.
+struct MenuRow {
+    enum Kind { GROUP, LAUNCH, BLANK, BUTTON } kind;
+    SuGroupId group = SU_GROUP_COUNT;
+    const char* label = nullptr;
+    TsSignalHandler action = nullptr;
+};
+
+// Top to bottom.
+constexpr MenuRow kMenuRows[] = {
+    {MenuRow::GROUP, SU_GROUP_DISPLAY},
+    {MenuRow::GROUP, SU_GROUP_SOUND},
+    {MenuRow::GROUP, SU_GROUP_KEYBOARD},
+    {MenuRow::GROUP, SU_GROUP_MOUSE},
+    {MenuRow::GROUP, SU_GROUP_CONTROLLER},
+    {MenuRow::GROUP, SU_GROUP_COMPAT},
+    {MenuRow::LAUNCH},
+    {MenuRow::BLANK},
+    {MenuRow::BUTTON, SU_GROUP_COUNT, "Start a Network Game", SU_ServerSetupWindow},
+    {MenuRow::BUTTON, SU_GROUP_COUNT, "Join a Network Game", SU_JoinSetupWindow},
+    {MenuRow::GROUP, SU_GROUP_NETPLAYER},
+};
+
+// Every group with a window has one button, and no other group has any.
+consteval bool MenuHoldsEachWindowOnce() {
+    for (const SuSettingsGroup& group : su_settings_groups) {
+        int buttons = 0;
+        for (const MenuRow& row : kMenuRows) {
+            buttons += row.kind == MenuRow::GROUP && row.group == group.id ? 1 : 0;
+        }
+        if (buttons != (group.window != nullptr ? 1 : 0)) {
+            return false;
+        }
     }
+    return true;
+}
+static_assert(MenuHoldsEachWindowOnce());
+
+TsWidget* MenuItem(const MenuRow& row) {
+    switch (row.kind) {
+    case MenuRow::GROUP: {
+        const SuSettingsGroup& group = su_settings_groups[row.group];
+        return TS_CreateButtonWithAction(group.menu_label, group.window, nullptr);
+    }
+    case MenuRow::LAUNCH:
+        return TS_CreateButtonWithAction(SU_CurrentTraits().launch_label, SU_LaunchGame, nullptr);
+    case MenuRow::BLANK:
+        return TS_CreateStrut(0, 1);
+    case MenuRow::BUTTON:
+        break;
+    }
+    return TS_CreateButtonWithAction(row.label, row.action, nullptr);
 }
 
 // A message box's text fits the screen when each line keeps to this many columns.
@@ -91,18 +123,9 @@ void SU_OpenMainMenu() {
     TS_MakeWindowContext<MenuState>(window);
     TS_AttachHelp(window, "setup");
 
-    TS_AddAllToTable(
-        window, TS_CreateButtonWithAction("Configure Display", SU_DisplayWindow, nullptr),
-        TS_CreateButtonWithAction("Configure Sound", SU_SoundWindow, nullptr),
-        TS_CreateButtonWithAction("Configure Keyboard", SU_KeyboardWindow, nullptr),
-        TS_CreateButtonWithAction("Configure Mouse", SU_MouseWindow, nullptr),
-        TS_CreateButtonWithAction("Configure Gamepad/Joystick", SU_GamepadWindow, nullptr),
-        TS_CreateButtonWithAction("Compatibility", SU_CompatibilityWindow, nullptr),
-        TS_CreateButtonWithAction(LaunchLabel(SU_GameMission()), SU_LaunchGame, nullptr),
-        TS_CreateStrut(0, 1),
-        TS_CreateButtonWithAction("Start a Network Game", SU_ServerSetupWindow, nullptr),
-        TS_CreateButtonWithAction("Join a Network Game", SU_JoinSetupWindow, nullptr),
-        TS_CreateButtonWithAction("Multiplayer Configuration", SU_NetPlayerWindow, nullptr));
+    for (const MenuRow& row : kMenuRows) {
+        TS_AddToTable(window, MenuItem(row));
+    }
 
     TsWidget* quit = TS_NewAction(TSK_ESCAPE, "Quit");
     TS_ConnectSignal(quit, "pressed", SU_ConfirmQuit, nullptr);

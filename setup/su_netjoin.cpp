@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "config/config.h"
-#include "gamedata/gd_mission.h"
 #include "net/net_query.h"
 #include "setup/su_current.h"
 #include "setup/su_gameoptions.h"
+#include "setup/su_games.h"
 #include "setup/su_launch.h"
 #include "setup/su_serverlist.h"
 #include "textscreen/textscreen.h"
@@ -19,7 +19,7 @@ void SU_JoinSetupWindow(TsWidget*, void*) {
     TS_AttachHelp(window, "setup-multi-join");
 
     TS_AddAllToTable(window, TS_CreateLabel("Game"), SU_MakeIwadChooser());
-    if (SU_GameMission() == MISSION_HEXEN) {
+    if (SU_CurrentTraits().classes) {
         TS_AddAllToTable(window, TS_CreateLabel("Character class "),
                          TS_CreateDropDown(&o.character_class, su_class_names, 3));
     }
@@ -39,7 +39,7 @@ void SU_JoinSetupWindow(TsWidget*, void*) {
 void SU_PutJoinArgs(SuLaunch* launch) {
     const SuGameOptions& o = su_game_options;
     SU_WriteLaunchArg(launch, "-connect %s", o.connect_address.c_str());
-    if (SU_GameMission() == MISSION_HEXEN) {
+    if (SU_CurrentTraits().classes) {
         SU_WriteLaunchArg(launch, "-class %i", o.character_class);
     }
     SU_PutExtraArgs(launch);

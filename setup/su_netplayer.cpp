@@ -4,10 +4,9 @@
 #include <ctime>
 
 #include "common/m_misc.h"
-#include "config/config.h"
+#include "config/binding.h"
 #include "config/controls.h"
-#include "gamedata/gd_mission.h"
-#include "setup/su_current.h"
+#include "setup/su_games.h"
 #include "textscreen/textscreen.h"
 
 SuNetPlayerSettings su_netplayer;
@@ -36,36 +35,27 @@ const char* const su_stock_macros[SU_NUM_CHAT_MACROS] = {
 
 namespace {
 
-// The per-player chat message keys of the games that have them (Strife has none).
-struct MessageKeyDefaults {
-    int mission;
-    int players;
-    int keys[8];
+constexpr CfgBinding kNetPlayerBindings[] = {
+    {"player_name", &su_netplayer.player_name},   {"chatmacro0", &su_netplayer.chat_macros[0]},
+    {"chatmacro1", &su_netplayer.chat_macros[1]}, {"chatmacro2", &su_netplayer.chat_macros[2]},
+    {"chatmacro3", &su_netplayer.chat_macros[3]}, {"chatmacro4", &su_netplayer.chat_macros[4]},
+    {"chatmacro5", &su_netplayer.chat_macros[5]}, {"chatmacro6", &su_netplayer.chat_macros[6]},
+    {"chatmacro7", &su_netplayer.chat_macros[7]}, {"chatmacro8", &su_netplayer.chat_macros[8]},
+    {"chatmacro9", &su_netplayer.chat_macros[9]},
 };
-
-constexpr MessageKeyDefaults message_key_defaults[] = {
-    {MISSION_DOOM, 4, {'g', 'i', 'b', 'r'}},
-    {MISSION_HERETIC, 4, {'g', 'y', 'r', 'b'}},
-    {MISSION_HEXEN, 8, {'b', 'r', 'y', 'g', 'j', 'w', 'h', 'p'}},
-};
+static_assert(std::size(kNetPlayerBindings) == 1 + SU_NUM_CHAT_MACROS);
 
 } // namespace
 
-void SU_RegisterNetPlayerSettings(int mission) {
-    CFG_BindVariable("player_name", &su_netplayer.player_name);
-    for (int i = 0; i < SU_NUM_CHAT_MACROS; ++i) {
-        char name[16];
-        M_Format(name, sizeof name, "chatmacro%i", i);
-        CFG_BindVariable(name, &su_netplayer.chat_macros[i]);
+void SU_RegisterNetPlayerSettings(const SuGameTraits& game) {
+    CFG_BindTable(kNetPlayerBindings, game.game);
+    // Strife has no per-player message keys at all.
+    if (game.chat_players == 0) {
+        return;
     }
-    for (const MessageKeyDefaults& d : message_key_defaults) {
-        if (d.mission != mission) {
-            continue;
-        }
-        CFG_RegisterMessageControls(d.players);
-        for (int i = 0; i < d.players; ++i) {
-            key_multi_msgplayer[i] = d.keys[i];
-        }
+    CFG_RegisterMessageControls(game.chat_players);
+    for (int i = 0; i < game.chat_players; ++i) {
+        key_multi_msgplayer[i] = game.chat_keys[i];
     }
 }
 

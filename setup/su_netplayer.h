@@ -3,6 +3,7 @@
 
 #include <string>
 
+struct SuGameTraits;
 struct TsWidget;
 
 inline constexpr int SU_NUM_CHAT_MACROS = 10;
@@ -21,7 +22,7 @@ extern const char* const su_name_nouns[SU_NAME_NOUN_COUNT];
 extern const char* const su_stock_macros[SU_NUM_CHAT_MACROS];
 
 // Binds the name, the macros and the game's chat message keys with their defaults.
-void SU_RegisterNetPlayerSettings(int mission);
+void SU_RegisterNetPlayerSettings(const SuGameTraits& game);
 void SU_FillStockMacros();
 void SU_EnsurePlayerName();
 // An adjective and a noun of the lists above, for example "Grumpy Imp".

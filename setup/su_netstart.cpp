@@ -11,58 +11,14 @@
 #include "gamedata/gd_mission.h"
 #include "setup/su_current.h"
 #include "setup/su_gameoptions.h"
+#include "setup/su_games.h"
 #include "setup/su_launch.h"
 #include "textscreen/textscreen.h"
 
 namespace {
 
-constexpr int kSkillCount = 5;
-using SkillNames = std::array<const char*, kSkillCount>;
-
-constexpr SkillNames kDoomSkills = {"I'm too young to die.", "Hey, not too rough.",
-                                    "Hurt me plenty.", "Ultra-Violence.", "NIGHTMARE!"};
-constexpr SkillNames kChexSkills = {"Easy does it", "Not so sticky", "Gobs of goo", "Extreme ooze",
-                                    "SUPER SLIMEY!"};
-constexpr SkillNames kHereticSkills = {"Thou needeth a wet-nurse", "Yellowbellies-R-us",
-                                       "Bringest them oneth", "Thou art a smite-meister",
-                                       "Black plague possesses thee"};
-constexpr SkillNames kFighterSkills = {"Squire", "Knight", "Warrior", "Berserker", "Titan"};
-constexpr SkillNames kClericSkills = {"Altar boy", "Acolyte", "Priest", "Cardinal", "Pope"};
-constexpr SkillNames kMageSkills = {"Apprentice", "Enchanter", "Sorceror", "Warlock", "Archimage"};
-constexpr SkillNames kStrifeSkills = {"Training", "Rookie", "Veteran", "Elite", "Bloodbath"};
-
-constexpr int kAnyClass = -1;
-
-// Searched in order; a game not listed gets Doom's names.
-struct SkillRule {
-    int mission;
-    int character_class;
-    const SkillNames* names;
-};
-constexpr SkillRule kSkillRules[] = {
-    {MISSION_HERETIC, kAnyClass, &kHereticSkills},
-    {MISSION_HEXEN, 0, &kFighterSkills},
-    {MISSION_HEXEN, 1, &kClericSkills},
-    {MISSION_HEXEN, kAnyClass, &kMageSkills},
-    {MISSION_STRIFE, kAnyClass, &kStrifeSkills},
-};
-
-constexpr const char* kGameTypes[] = {"Co-operative", "Deathmatch", "Deathmatch 2.0"};
-constexpr const char* kStrifeGameTypes[] = {"Normal deathmatch", "Items respawn"};
-
-// Which option the "Game type" list edits, and with how many names.
-struct GameTypeRule {
-    int mission;
-    int SuGameOptions::*variable;
-    const char* const* names;
-    int count;
-};
-constexpr GameTypeRule kGameTypeRules[] = {
-    {MISSION_HERETIC, &SuGameOptions::game_type, kGameTypes, 2},
-    {MISSION_HEXEN, &SuGameOptions::game_type, kGameTypes, 2},
-    {MISSION_STRIFE, &SuGameOptions::strife_game_type, kStrifeGameTypes, 2},
-};
-constexpr GameTypeRule kOtherGameType = {-1, &SuGameOptions::game_type, kGameTypes, 3};
+constexpr SuSkillNames kChexSkills = {"Easy does it", "Not so sticky", "Gobs of goo",
+                                      "Extreme ooze", "SUPER SLIMEY!"};
 
 struct FlagArg {
     const char* arg;
@@ -80,26 +36,14 @@ constexpr int kMapColumns = 6;
 constexpr int kEpisodeMaps = 9;
 constexpr int kChexMaps = 5;
 
-const SkillNames& SkillNamesFor(std::string_view iwad_name, int mission, int character_class) {
+const SuSkillNames& SkillNamesFor(std::string_view iwad_name, const SuGameTraits& game,
+                                  int character_class) {
     if (iwad_name == kChexFile) {
         return kChexSkills;
     }
-    for (const SkillRule& rule : kSkillRules) {
-        if (rule.mission == mission &&
-            (rule.character_class == kAnyClass || rule.character_class == character_class)) {
-            return *rule.names;
-        }
-    }
-    return kDoomSkills;
-}
-
-const GameTypeRule& GameTypeFor(int mission) {
-    for (const GameTypeRule& rule : kGameTypeRules) {
-        if (rule.mission == mission) {
-            return rule;
-        }
-    }
-    return kOtherGameType;
+    // The last class's names also stand for a class out of range.
+    const bool known = character_class >= 0 && character_class < SU_CLASS_COUNT;
+    return *game.skills[game.classes && known ? character_class : SU_CLASS_COUNT - 1];
 }
 
 } // namespace
@@ -111,7 +55,7 @@ struct SuStartWindow : TsWindowContext {
     TsWidget* skill_list = nullptr;
     TsWidget* warp_button = nullptr;
     // The skill list shows these; a refresh points them at other names.
-    const char* skill_names[kSkillCount] = {};
+    const char* skill_names[SU_SKILL_COUNT] = {};
     // The open "Select level" window, which must not outlive this one.
     TsWindow* level_window = nullptr;
 };
@@ -200,7 +144,7 @@ void SU_WarpSetupWindow(TsWidget*, void*) {
 
 TsWindow* SU_GameSetupWindow(const char* title, bool server) {
     SuGameOptions& o = su_game_options;
-    const int mission = SU_GameMission();
+    const SuGameTraits& game = SU_CurrentTraits();
     TsWindow* window = TS_OpenWindow(title);
     TS_ResizeColumns(window, 2);
     TS_FixColumnWidths(window, 12, 6);
@@ -215,21 +159,21 @@ TsWindow* SU_GameSetupWindow(const char* title, bool server) {
 
     TsWidget* iwads = SU_MakeIwadChooser();
     TS_AddAllToTable(window, TS_CreateLabel("Game"), iwads);
-    if (mission == MISSION_HEXEN) {
+    if (game.classes) {
         TsWidget* classes = TS_CreateDropDown(&o.character_class, su_class_names, 3);
         TS_ConnectSignal(classes, "changed", RefreshOnSignal, start);
         TS_AddAllToTable(window, TS_CreateLabel("Character class "), classes);
     }
-    start->skill_list = TS_CreateDropDown(&o.skill, start->skill_names, kSkillCount);
+    start->skill_list = TS_CreateDropDown(&o.skill, start->skill_names, SU_SKILL_COUNT);
     start->warp_button = TS_CreateButtonWithAction("?", OpenLevelPicker, start);
     TS_AddAllToTable(window, TS_CreateLabel("Skill"), start->skill_list,
                      TS_CreateLabel("Level warp"), start->warp_button);
 
     if (server) {
-        const GameTypeRule& types = GameTypeFor(mission);
+        int* game_type = game.strife_game_types ? &o.strife_game_type : &o.game_type;
         TS_AddAllToTable(
             window, TS_CreateLabel("Game type"),
-            TS_CreateDropDown(&(o.*types.variable), types.names, types.count),
+            TS_CreateDropDown(game_type, game.game_types, game.game_type_count),
             TS_CreateLabel("Time limit"),
             TS_NewRowBox(TS_CreateIntInput(&o.time_limit, 2), TS_CreateLabel("minutes")));
     }
@@ -268,7 +212,7 @@ void SU_RefreshStartChoices(SuStartWindow* start) {
     o.warp_style = style;
     SU_RelabelWarpButton(start);
 
-    const SkillNames& names = SkillNamesFor(o.iwad_name, SU_GameMission(), o.character_class);
+    const SuSkillNames& names = SkillNamesFor(o.iwad_name, SU_CurrentTraits(), o.character_class);
     std::copy(names.begin(), names.end(), start->skill_names);
 }
 
@@ -325,7 +269,7 @@ void SU_PutGameArgs(SuLaunch* launch, bool server) {
     SU_PutExtraArgs(launch);
     SU_PutIwadArg(launch);
     SU_WriteLaunchArg(launch, "-skill %i", o.skill + 1);
-    if (SU_GameMission() == MISSION_HEXEN) {
+    if (SU_CurrentTraits().classes) {
         SU_WriteLaunchArg(launch, "-class %i", o.character_class);
     }
     for (const FlagArg& flag : kMonsterArgs) {

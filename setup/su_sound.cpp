@@ -7,9 +7,9 @@
 
 #include "common/m_misc.h"
 #include "common/platform.h"
-#include "config/config.h"
-#include "gamedata/gd_mission.h"
+#include "config/binding.h"
 #include "setup/su_current.h"
+#include "setup/su_games.h"
 #include "setup/su_launch.h"
 #include "textscreen/textscreen.h"
 
@@ -78,54 +78,56 @@ TsWidget* MusicOption(int device, TsWidget* option) {
     return TS_CreateConditional(&su_sound.snd_musicdevice, device, option);
 }
 
+constexpr CfgBinding kSoundBindings[] = {
+    {"snd_sfxdevice", &su_sound.snd_sfxdevice},
+    {"snd_musicdevice", &su_sound.snd_musicdevice},
+    {"snd_channels", &su_sound.snd_channels},
+    {"snd_samplerate", &su_sound.snd_samplerate},
+    {"sfx_volume", &su_sound.sfx_volume},
+    {"music_volume", &su_sound.music_volume},
+    {"use_libsamplerate", &su_sound.use_libsamplerate},
+    {"libsamplerate_scale", &su_sound.libsamplerate_scale},
+    {"gus_ram_kb", &su_sound.gus_ram_kb},
+    {"gus_patch_path", &su_sound.gus_patch_path},
+    {"music_pack_path", &su_sound.music_pack_path},
+    {"timidity_cfg_path", &su_sound.timidity_cfg_path},
+    {"winmm_midi_device", &su_sound.winmm_midi_device},
+    {"winmm_complevel", &su_sound.winmm_complevel},
+    {"winmm_reset_type", &su_sound.winmm_reset_type},
+    {"winmm_reset_delay", &su_sound.winmm_reset_delay},
+    {"fsynth_chorus_active", &su_sound.fsynth_chorus_active},
+    {"fsynth_chorus_depth", &su_sound.fsynth_chorus_depth},
+    {"fsynth_chorus_level", &su_sound.fsynth_chorus_level},
+    {"fsynth_chorus_nr", &su_sound.fsynth_chorus_nr},
+    {"fsynth_chorus_speed", &su_sound.fsynth_chorus_speed},
+    {"fsynth_midibankselect", &su_sound.fsynth_midibankselect},
+    {"fsynth_polyphony", &su_sound.fsynth_polyphony},
+    {"fsynth_reverb_active", &su_sound.fsynth_reverb_active},
+    {"fsynth_reverb_damp", &su_sound.fsynth_reverb_damp},
+    {"fsynth_reverb_level", &su_sound.fsynth_reverb_level},
+    {"fsynth_reverb_roomsize", &su_sound.fsynth_reverb_roomsize},
+    {"fsynth_reverb_width", &su_sound.fsynth_reverb_width},
+    {"fsynth_gain", &su_sound.fsynth_gain},
+    {"fsynth_sf_path", &su_sound.fsynth_sf_path},
+    {"snd_sbport", &su_sound.snd_sbport},
+    {"snd_sbirq", &su_sound.snd_sbirq},
+    {"snd_sbdma", &su_sound.snd_sbdma},
+    {"snd_mport", &su_sound.snd_mport},
+    {"snd_maxslicetime_ms", &su_sound.snd_maxslicetime_ms},
+    {"snd_musiccmd", &su_sound.snd_musiccmd},
+    {"snd_dmxoption", &su_sound.snd_dmxoption},
+    {"snd_cachesize", &su_sound.snd_cachesize},
+    {"opl_io_port", &su_sound.opl_io_port},
+    {"snd_pitchshift", &su_sound.snd_pitchshift},
+    {"voice_volume", &su_sound.voice_volume, SU_GamesWith(&SuGameTraits::voices)},
+    {"show_talk", &su_sound.show_talk, SU_GamesWith(&SuGameTraits::voices)},
+};
+
 } // namespace
 
-void SU_BindSoundSettings(int mission) {
+void SU_BindSoundSettings(const SuGameTraits& game) {
     SuSoundSettings& s = su_sound;
-    CFG_BindVariable("snd_sfxdevice", &s.snd_sfxdevice);
-    CFG_BindVariable("snd_musicdevice", &s.snd_musicdevice);
-    CFG_BindVariable("snd_channels", &s.snd_channels);
-    CFG_BindVariable("snd_samplerate", &s.snd_samplerate);
-    CFG_BindVariable("sfx_volume", &s.sfx_volume);
-    CFG_BindVariable("music_volume", &s.music_volume);
-    CFG_BindVariable("use_libsamplerate", &s.use_libsamplerate);
-    CFG_BindVariable("libsamplerate_scale", &s.libsamplerate_scale);
-    CFG_BindVariable("gus_ram_kb", &s.gus_ram_kb);
-    CFG_BindVariable("gus_patch_path", &s.gus_patch_path);
-    CFG_BindVariable("music_pack_path", &s.music_pack_path);
-    CFG_BindVariable("timidity_cfg_path", &s.timidity_cfg_path);
-    CFG_BindVariable("winmm_midi_device", &s.winmm_midi_device);
-    CFG_BindVariable("winmm_complevel", &s.winmm_complevel);
-    CFG_BindVariable("winmm_reset_type", &s.winmm_reset_type);
-    CFG_BindVariable("winmm_reset_delay", &s.winmm_reset_delay);
-    CFG_BindVariable("fsynth_chorus_active", &s.fsynth_chorus_active);
-    CFG_BindVariable("fsynth_chorus_depth", &s.fsynth_chorus_depth);
-    CFG_BindVariable("fsynth_chorus_level", &s.fsynth_chorus_level);
-    CFG_BindVariable("fsynth_chorus_nr", &s.fsynth_chorus_nr);
-    CFG_BindVariable("fsynth_chorus_speed", &s.fsynth_chorus_speed);
-    CFG_BindVariable("fsynth_midibankselect", &s.fsynth_midibankselect);
-    CFG_BindVariable("fsynth_polyphony", &s.fsynth_polyphony);
-    CFG_BindVariable("fsynth_reverb_active", &s.fsynth_reverb_active);
-    CFG_BindVariable("fsynth_reverb_damp", &s.fsynth_reverb_damp);
-    CFG_BindVariable("fsynth_reverb_level", &s.fsynth_reverb_level);
-    CFG_BindVariable("fsynth_reverb_roomsize", &s.fsynth_reverb_roomsize);
-    CFG_BindVariable("fsynth_reverb_width", &s.fsynth_reverb_width);
-    CFG_BindVariable("fsynth_gain", &s.fsynth_gain);
-    CFG_BindVariable("fsynth_sf_path", &s.fsynth_sf_path);
-    CFG_BindVariable("snd_sbport", &s.snd_sbport);
-    CFG_BindVariable("snd_sbirq", &s.snd_sbirq);
-    CFG_BindVariable("snd_sbdma", &s.snd_sbdma);
-    CFG_BindVariable("snd_mport", &s.snd_mport);
-    CFG_BindVariable("snd_maxslicetime_ms", &s.snd_maxslicetime_ms);
-    CFG_BindVariable("snd_musiccmd", &s.snd_musiccmd);
-    CFG_BindVariable("snd_dmxoption", &s.snd_dmxoption);
-    CFG_BindVariable("snd_cachesize", &s.snd_cachesize);
-    CFG_BindVariable("opl_io_port", &s.opl_io_port);
-    CFG_BindVariable("snd_pitchshift", &s.snd_pitchshift);
-    if (mission == MISSION_STRIFE) {
-        CFG_BindVariable("voice_volume", &s.voice_volume);
-        CFG_BindVariable("show_talk", &s.show_talk);
-    }
+    CFG_BindTable(kSoundBindings, game.game);
 
     s.gus_patch_path.clear();
     s.music_pack_path.clear();
@@ -133,22 +135,18 @@ void SU_BindSoundSettings(int mission) {
     s.winmm_midi_device.clear();
     s.fsynth_sf_path.clear();
 
-    const bool raven = mission == MISSION_HERETIC || mission == MISSION_HEXEN;
-    s.snd_pitchshift = raven ? 1 : 0;
-    if (raven) {
-        s.sfx_volume = 10;
-        s.music_volume = 10;
-    } else if (mission == MISSION_STRIFE) {
-        s.sfx_volume = 8;
-        s.music_volume = 13;
-    } else {
-        s.sfx_volume = 8;
-        s.music_volume = 8;
-    }
+    s.snd_pitchshift = game.pitch_shift;
+    s.sfx_volume = game.sfx_volume;
+    s.music_volume = game.music_volume;
+}
+
+void SU_ResetSoundSettings() {
+    su_sound = {};
+    midi_devices = {};
 }
 
 void SU_SoundWindow(TsWidget*, void*) {
-    const int mission = SU_GameMission();
+    const SuGameTraits& game = SU_CurrentTraits();
     SuSoundSettings& s = su_sound;
     TsWindow* window = TS_OpenWindow("Sound configuration");
     TS_AttachHelp(window, "setup-sound");
@@ -177,21 +175,19 @@ void SU_SoundWindow(TsWidget*, void*) {
     TsWidget* gus = TS_CreateFileSelector(
         &s.gus_patch_path, 34, "Select directory containing GUS patches", TS_DIRECTORY_EXTENSIONS);
 
-    const bool doom_or_strife = mission == MISSION_DOOM || mission == MISSION_STRIFE;
-    const bool strife = mission == MISSION_STRIFE;
     TS_AddAllToTable(
         window, TS_CreateSeparator("Sound effects"),
         TS_CreateRadioButton("Disabled", &s.snd_sfxdevice, 0),
-        TS_KeepIf(doom_or_strife, TS_CreateRadioButton("PC speaker effects", &s.snd_sfxdevice, 1)),
+        TS_KeepIf(game.pc_speaker, TS_CreateRadioButton("PC speaker effects", &s.snd_sfxdevice, 1)),
         TS_CreateRadioButton("Digital sound effects", &s.snd_sfxdevice, 3),
-        TS_KeepIf(!strife, TS_CreateConditional(
-                               &s.snd_sfxdevice, 3,
-                               TS_NewRowBox(Indent(), TS_CreateCheckBox("Pitch-shifted sounds",
-                                                                        &s.snd_pitchshift)))),
-        TS_KeepIf(strife, TS_CreateConditional(
-                              &s.snd_sfxdevice, 3,
-                              TS_NewRowBox(Indent(), TS_CreateCheckBox("Show text with voices",
-                                                                       &s.show_talk)))),
+        TS_KeepIf(!game.voices, TS_CreateConditional(
+                                    &s.snd_sfxdevice, 3,
+                                    TS_NewRowBox(Indent(), TS_CreateCheckBox("Pitch-shifted sounds",
+                                                                             &s.snd_pitchshift)))),
+        TS_KeepIf(game.voices, TS_CreateConditional(
+                                   &s.snd_sfxdevice, 3,
+                                   TS_NewRowBox(Indent(), TS_CreateCheckBox("Show text with voices",
+                                                                            &s.show_talk)))),
         TS_CreateSeparator("Music"), TS_CreateRadioButton("Disabled", &s.snd_musicdevice, 0),
         TS_CreateRadioButton("OPL (Adlib/Soundblaster)", &s.snd_musicdevice, 3),
         MusicOption(3, TS_NewRowBox(Indent(), TS_CreateLabel("Chip type: "), opl)),

@@ -3,6 +3,7 @@
 
 #include <string>
 
+struct SuGameTraits;
 struct TsWidget;
 
 // Program variables of the sound settings, holding their defaults until a file is read; the
@@ -53,7 +54,9 @@ struct SuSoundSettings {
 };
 extern SuSoundSettings su_sound;
 
-void SU_BindSoundSettings(int mission);
+void SU_BindSoundSettings(const SuGameTraits& game);
+// Back to the start of a run: the settings' defaults and no MIDI device list.
+void SU_ResetSoundSettings();
 
 // "Configure Sound" on the main menu. Opening it refills the MIDI device list and turns an empty
 // or unknown winmm_midi_device into the name of the device it shows.

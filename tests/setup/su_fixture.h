@@ -18,17 +18,12 @@
 #include "config/config.h"
 #include "config/controls.h"
 #include "gamedata/gd_iwad.h"
-#include "setup/su_compat.h"
 #include "setup/su_controller.h"
-#include "setup/su_display.h"
 #include "setup/su_game.h"
 #include "setup/su_gameoptions.h"
-#include "setup/su_keyboard.h"
+#include "setup/su_groups.h"
 #include "setup/su_launch.h"
 #include "setup/su_mainmenu.h"
-#include "setup/su_mouse.h"
-#include "setup/su_netplayer.h"
-#include "setup/su_sound.h"
 #include "setup/su_startup.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/settings_text.h"
@@ -40,17 +35,13 @@ namespace ost_test {
 inline void ResetSetupState(const std::vector<std::string>& args) {
     CFG_ResetStore();
     SU_ResetGameForTests();
-    SU_ResetVideoDriverForTests();
     SU_SetGameDirectoryForTests("");
-    su_display = {};
-    su_sound = {};
-    su_keyboard = {};
-    su_mouse = {};
-    su_compat = {};
-    su_controller = {};
-    su_netplayer = {};
-    su_game_settings = {};
-    su_game_options = {};
+    for (const SuSettingsGroup& group : su_settings_groups) {
+        if (group.reset != nullptr) {
+            group.reset();
+        }
+    }
+    SU_ResetGameOptions();
     M_SetArgs(args);
     M_RecordProgramDir();
     M_ResetEnvCache();
@@ -100,10 +91,10 @@ class SetupFixture : public ::testing::Test, public SetupDirs {
 
 // A window's frame as a player sees it in the games of the mask (bit n for su_games[n]), after
 // as many Page Downs.
-inline constexpr int kDoomGame = 1;
-inline constexpr int kHereticGame = 2;
-inline constexpr int kHexenGame = 4;
-inline constexpr int kStrifeGame = 8;
+inline constexpr int kDoomGame = SU_DOOM;
+inline constexpr int kHereticGame = SU_HERETIC;
+inline constexpr int kHexenGame = SU_HEXEN;
+inline constexpr int kStrifeGame = SU_STRIFE;
 struct WindowFrameCase {
     const char* name;
     int games;

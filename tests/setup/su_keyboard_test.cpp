@@ -14,7 +14,6 @@
 #include "config/controls.h"
 #include "setup/su_game.h"
 #include "setup/su_keyboard.h"
-#include "setup/su_keyboard_windows.h"
 #include "setup/su_startup.h"
 #include "tests/setup/su_fixture.h"
 #include "tests/support/screen_harness.h"

@@ -12,7 +12,6 @@
 #include "config/controls.h"
 #include "setup/su_game.h"
 #include "setup/su_mouse.h"
-#include "setup/su_mouse_windows.h"
 #include "tests/setup/su_fixture.h"
 #include "tests/support/screen_harness.h"
 

@@ -1,0 +1,275 @@
+// The two catalogues as constant tables: every setting's name and kind, in file order. Being
+// visible when a binding table is compiled, they let that table be checked there: a row naming
+// no setting, or holding a variable of the wrong type for the setting's kind, does not compile.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "config/config.h"
+
+namespace cfg_catalogue {
+
+struct CatalogueEntry {
+    const char* name;
+    ConfigVarKind kind;
+};
+
+// File order: the order of the lines in a written file.
+inline constexpr CatalogueEntry kVanillaEntries[] = {
+    {"mouse_sensitivity", CVK_INT}, {"sfx_volume", CVK_INT},      {"music_volume", CVK_INT},
+    {"show_talk", CVK_INT},         {"voice_volume", CVK_INT},    {"show_messages", CVK_INT},
+    {"key_right", CVK_KEY},         {"key_left", CVK_KEY},        {"key_up", CVK_KEY},
+    {"key_down", CVK_KEY},          {"key_strafeleft", CVK_KEY},  {"key_straferight", CVK_KEY},
+    {"key_useHealth", CVK_KEY},     {"key_jump", CVK_KEY},        {"key_flyup", CVK_KEY},
+    {"key_flydown", CVK_KEY},       {"key_flycenter", CVK_KEY},   {"key_lookup", CVK_KEY},
+    {"key_lookdown", CVK_KEY},      {"key_lookcenter", CVK_KEY},  {"key_invquery", CVK_KEY},
+    {"key_mission", CVK_KEY},       {"key_invPop", CVK_KEY},      {"key_invKey", CVK_KEY},
+    {"key_invHome", CVK_KEY},       {"key_invEnd", CVK_KEY},      {"key_invleft", CVK_KEY},
+    {"key_invright", CVK_KEY},      {"key_invLeft", CVK_KEY},     {"key_invRight", CVK_KEY},
+    {"key_useartifact", CVK_KEY},   {"key_invUse", CVK_KEY},      {"key_invDrop", CVK_KEY},
+    {"key_lookUp", CVK_KEY},        {"key_lookDown", CVK_KEY},    {"key_fire", CVK_KEY},
+    {"key_use", CVK_KEY},           {"key_strafe", CVK_KEY},      {"key_speed", CVK_KEY},
+    {"use_mouse", CVK_INT},         {"mouseb_fire", CVK_INT},     {"mouseb_strafe", CVK_INT},
+    {"mouseb_forward", CVK_INT},    {"mouseb_speed", CVK_INT},    {"mouseb_jump", CVK_INT},
+    {"use_joystick", CVK_INT},      {"joyb_fire", CVK_INT},       {"joyb_strafe", CVK_INT},
+    {"joyb_use", CVK_INT},          {"joyb_speed", CVK_INT},      {"joyb_jump", CVK_INT},
+    {"screenblocks", CVK_INT},      {"screensize", CVK_INT},      {"detaillevel", CVK_INT},
+    {"snd_channels", CVK_INT},      {"snd_musicdevice", CVK_INT}, {"snd_sfxdevice", CVK_INT},
+    {"snd_sbport", CVK_INT},        {"snd_sbirq", CVK_INT},       {"snd_sbdma", CVK_INT},
+    {"snd_mport", CVK_INT},         {"usegamma", CVK_INT},        {"savedir", CVK_STRING},
+    {"messageson", CVK_INT},        {"back_flat", CVK_STRING},    {"nickname", CVK_STRING},
+    {"chatmacro0", CVK_STRING},     {"chatmacro1", CVK_STRING},   {"chatmacro2", CVK_STRING},
+    {"chatmacro3", CVK_STRING},     {"chatmacro4", CVK_STRING},   {"chatmacro5", CVK_STRING},
+    {"chatmacro6", CVK_STRING},     {"chatmacro7", CVK_STRING},   {"chatmacro8", CVK_STRING},
+    {"chatmacro9", CVK_STRING},     {"comport", CVK_INT},
+};
+
+inline constexpr CatalogueEntry kExtendedEntries[] = {
+    {"video_driver", CVK_STRING},
+    {"window_position", CVK_STRING},
+    {"fullscreen", CVK_INT},
+    {"video_display", CVK_INT},
+    {"aspect_ratio_correct", CVK_INT},
+    {"integer_scaling", CVK_INT},
+    {"vga_porch_flash", CVK_INT},
+    {"window_width", CVK_INT},
+    {"window_height", CVK_INT},
+    {"fullscreen_width", CVK_INT},
+    {"fullscreen_height", CVK_INT},
+    {"force_software_renderer", CVK_INT},
+    {"max_scaling_buffer_pixels", CVK_INT},
+    {"startup_delay", CVK_INT},
+    {"graphical_startup", CVK_INT},
+    {"show_endoom", CVK_INT},
+    {"show_diskicon", CVK_INT},
+    {"png_screenshots", CVK_INT},
+    {"snd_samplerate", CVK_INT},
+    {"snd_cachesize", CVK_INT},
+    {"snd_maxslicetime_ms", CVK_INT},
+    {"snd_pitchshift", CVK_INT},
+    {"snd_musiccmd", CVK_STRING},
+    {"snd_dmxoption", CVK_STRING},
+    {"opl_io_port", CVK_HEX},
+    {"use_libsamplerate", CVK_INT},
+    {"libsamplerate_scale", CVK_FLOAT},
+    {"autoload_path", CVK_STRING},
+    {"music_pack_path", CVK_STRING},
+    {"fsynth_chorus_active", CVK_INT},
+    {"fsynth_chorus_depth", CVK_FLOAT},
+    {"fsynth_chorus_level", CVK_FLOAT},
+    {"fsynth_chorus_nr", CVK_INT},
+    {"fsynth_chorus_speed", CVK_FLOAT},
+    {"fsynth_midibankselect", CVK_STRING},
+    {"fsynth_polyphony", CVK_INT},
+    {"fsynth_reverb_active", CVK_INT},
+    {"fsynth_reverb_damp", CVK_FLOAT},
+    {"fsynth_reverb_level", CVK_FLOAT},
+    {"fsynth_reverb_roomsize", CVK_FLOAT},
+    {"fsynth_reverb_width", CVK_FLOAT},
+    {"fsynth_gain", CVK_FLOAT},
+    {"fsynth_sf_path", CVK_STRING},
+    {"timidity_cfg_path", CVK_STRING},
+    {"gus_patch_path", CVK_STRING},
+    {"gus_ram_kb", CVK_INT},
+    {"winmm_midi_device", CVK_STRING},
+    {"winmm_complevel", CVK_INT},
+    {"winmm_reset_type", CVK_INT},
+    {"winmm_reset_delay", CVK_INT},
+    {"vanilla_savegame_limit", CVK_INT},
+    {"vanilla_demo_limit", CVK_INT},
+    {"vanilla_keyboard_mapping", CVK_INT},
+    {"player_name", CVK_STRING},
+    {"grabmouse", CVK_INT},
+    {"novert", CVK_INT},
+    {"mouse_acceleration", CVK_FLOAT},
+    {"mouse_threshold", CVK_INT},
+    {"mouseb_strafeleft", CVK_INT},
+    {"mouseb_straferight", CVK_INT},
+    {"mouseb_turnleft", CVK_INT},
+    {"mouseb_turnright", CVK_INT},
+    {"mouseb_use", CVK_INT},
+    {"mouseb_backward", CVK_INT},
+    {"mouseb_prevweapon", CVK_INT},
+    {"mouseb_nextweapon", CVK_INT},
+    {"mouseb_invleft", CVK_INT},
+    {"mouseb_invright", CVK_INT},
+    {"mouseb_useartifact", CVK_INT},
+    {"dclick_use", CVK_INT},
+    {"joystick_guid", CVK_STRING},
+    {"joystick_index", CVK_INT},
+    {"use_analog", CVK_INT},
+    {"joystick_x_axis", CVK_INT},
+    {"joystick_x_invert", CVK_INT},
+    {"joystick_turn_sensitivity", CVK_INT},
+    {"joystick_y_axis", CVK_INT},
+    {"joystick_y_invert", CVK_INT},
+    {"joystick_strafe_axis", CVK_INT},
+    {"joystick_strafe_invert", CVK_INT},
+    {"joystick_move_sensitivity", CVK_INT},
+    {"joystick_look_axis", CVK_INT},
+    {"joystick_look_invert", CVK_INT},
+    {"joystick_look_sensitivity", CVK_INT},
+    {"joystick_physical_button0", CVK_INT},
+    {"joystick_physical_button1", CVK_INT},
+    {"joystick_physical_button2", CVK_INT},
+    {"joystick_physical_button3", CVK_INT},
+    {"joystick_physical_button4", CVK_INT},
+    {"joystick_physical_button5", CVK_INT},
+    {"joystick_physical_button6", CVK_INT},
+    {"joystick_physical_button7", CVK_INT},
+    {"joystick_physical_button8", CVK_INT},
+    {"joystick_physical_button9", CVK_INT},
+    {"joystick_physical_button10", CVK_INT},
+    {"joystick_physical_button11", CVK_INT},
+    {"joystick_physical_button12", CVK_INT},
+    {"joystick_physical_button13", CVK_INT},
+    {"joystick_physical_button14", CVK_INT},
+    {"joystick_physical_button15", CVK_INT},
+    {"joystick_physical_button16", CVK_INT},
+    {"use_gamepad", CVK_INT},
+    {"gamepad_type", CVK_INT},
+    {"joystick_x_dead_zone", CVK_INT},
+    {"joystick_y_dead_zone", CVK_INT},
+    {"joystick_strafe_dead_zone", CVK_INT},
+    {"joystick_look_dead_zone", CVK_INT},
+    {"joyb_strafeleft", CVK_INT},
+    {"joyb_straferight", CVK_INT},
+    {"joyb_menu_activate", CVK_INT},
+    {"joyb_toggle_automap", CVK_INT},
+    {"joyb_prevweapon", CVK_INT},
+    {"joyb_nextweapon", CVK_INT},
+    {"joyb_useartifact", CVK_INT},
+    {"joyb_invleft", CVK_INT},
+    {"joyb_invright", CVK_INT},
+    {"joyb_flyup", CVK_INT},
+    {"joyb_flydown", CVK_INT},
+    {"joyb_flycenter", CVK_INT},
+    {"key_pause", CVK_KEY},
+    {"key_menu_activate", CVK_KEY},
+    {"key_menu_up", CVK_KEY},
+    {"key_menu_down", CVK_KEY},
+    {"key_menu_left", CVK_KEY},
+    {"key_menu_right", CVK_KEY},
+    {"key_menu_back", CVK_KEY},
+    {"key_menu_forward", CVK_KEY},
+    {"key_menu_confirm", CVK_KEY},
+    {"key_menu_abort", CVK_KEY},
+    {"key_menu_help", CVK_KEY},
+    {"key_menu_save", CVK_KEY},
+    {"key_menu_load", CVK_KEY},
+    {"key_menu_volume", CVK_KEY},
+    {"key_menu_detail", CVK_KEY},
+    {"key_menu_qsave", CVK_KEY},
+    {"key_menu_endgame", CVK_KEY},
+    {"key_menu_messages", CVK_KEY},
+    {"key_menu_qload", CVK_KEY},
+    {"key_menu_quit", CVK_KEY},
+    {"key_menu_gamma", CVK_KEY},
+    {"key_spy", CVK_KEY},
+    {"key_menu_incscreen", CVK_KEY},
+    {"key_menu_decscreen", CVK_KEY},
+    {"key_menu_screenshot", CVK_KEY},
+    {"key_map_toggle", CVK_KEY},
+    {"key_map_north", CVK_KEY},
+    {"key_map_south", CVK_KEY},
+    {"key_map_east", CVK_KEY},
+    {"key_map_west", CVK_KEY},
+    {"key_map_zoomin", CVK_KEY},
+    {"key_map_zoomout", CVK_KEY},
+    {"key_map_maxzoom", CVK_KEY},
+    {"key_map_follow", CVK_KEY},
+    {"key_map_grid", CVK_KEY},
+    {"key_map_mark", CVK_KEY},
+    {"key_map_clearmark", CVK_KEY},
+    {"key_weapon1", CVK_KEY},
+    {"key_weapon2", CVK_KEY},
+    {"key_weapon3", CVK_KEY},
+    {"key_weapon4", CVK_KEY},
+    {"key_weapon5", CVK_KEY},
+    {"key_weapon6", CVK_KEY},
+    {"key_weapon7", CVK_KEY},
+    {"key_weapon8", CVK_KEY},
+    {"key_prevweapon", CVK_KEY},
+    {"key_nextweapon", CVK_KEY},
+    {"key_arti_quartz", CVK_KEY},
+    {"key_arti_urn", CVK_KEY},
+    {"key_arti_bomb", CVK_KEY},
+    {"key_arti_tome", CVK_KEY},
+    {"key_arti_ring", CVK_KEY},
+    {"key_arti_chaosdevice", CVK_KEY},
+    {"key_arti_shadowsphere", CVK_KEY},
+    {"key_arti_wings", CVK_KEY},
+    {"key_arti_torch", CVK_KEY},
+    {"key_arti_morph", CVK_KEY},
+    {"key_arti_all", CVK_KEY},
+    {"key_arti_health", CVK_KEY},
+    {"key_arti_poisonbag", CVK_KEY},
+    {"key_arti_blastradius", CVK_KEY},
+    {"key_arti_teleport", CVK_KEY},
+    {"key_arti_teleportother", CVK_KEY},
+    {"key_arti_egg", CVK_KEY},
+    {"key_arti_invulnerability", CVK_KEY},
+    {"key_message_refresh", CVK_KEY},
+    {"key_demo_quit", CVK_KEY},
+    {"key_multi_msg", CVK_KEY},
+    {"key_multi_msgplayer1", CVK_KEY},
+    {"key_multi_msgplayer2", CVK_KEY},
+    {"key_multi_msgplayer3", CVK_KEY},
+    {"key_multi_msgplayer4", CVK_KEY},
+    {"key_multi_msgplayer5", CVK_KEY},
+    {"key_multi_msgplayer6", CVK_KEY},
+    {"key_multi_msgplayer7", CVK_KEY},
+    {"key_multi_msgplayer8", CVK_KEY},
+};
+
+template <typename T>
+consteval bool KindHolds(ConfigVarKind kind) {
+    if constexpr (std::is_same_v<T, int>) {
+        return kind == CVK_INT || kind == CVK_HEX || kind == CVK_KEY;
+    } else if constexpr (std::is_same_v<T, float>) {
+        return kind == CVK_FLOAT;
+    } else {
+        return std::is_same_v<T, std::string> && kind == CVK_STRING;
+    }
+}
+
+} // namespace cfg_catalogue
+
+// Whether a catalogue holds a setting of that name whose kind a variable of type T can hold:
+// int for integer, hexadecimal and key settings, float for decimals, std::string for texts.
+template <typename T>
+consteval bool CFG_SettingHolds(std::string_view name) {
+    for (const cfg_catalogue::CatalogueEntry& entry : cfg_catalogue::kVanillaEntries) {
+        if (name == entry.name) {
+            return cfg_catalogue::KindHolds<T>(entry.kind);
+        }
+    }
+    for (const cfg_catalogue::CatalogueEntry& entry : cfg_catalogue::kExtendedEntries) {
+        if (name == entry.name) {
+            return cfg_catalogue::KindHolds<T>(entry.kind);
+        }
+    }
+    return false;
+}
