@@ -410,6 +410,9 @@ int TermOpen(const TsRgb*) {
     term.queued.clear();
     term.has_peeked = false;
     term.last = TermKey{};
+    // The mode chosen while the screen was closed holds from the first key.
+    term.mode = TS_CurrentInputMode();
+    SetKitty(term.mode == TS_KEYS_PHYSICAL);
     Layout();
     return 1;
 }

@@ -3,6 +3,15 @@
 // modifiers held. tools/terminal_key_probe writes each key code it reads to a file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,6 +194,109 @@ TEST_F(TerminalInput, AnotherLocaleDrawsAsciiStandIns) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], " Key probe");
     EXPECT_EQ(lines[1], std::string(80, '#'));
+}
+
+// A terminal that speaks the kitty keyboard protocol, played by the test over a pseudo-terminal
+// (tmux does not speak it): it answers the program's question, and then reports keys as that
+// protocol does.
+class KittyTerminal {
+  public:
+    KittyTerminal(const std::string& record, const char* mode) {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+            return;
+        }
+        const std::string slave = ptsname(master_);
+        pid_ = fork();
+        if (pid_ == 0) {
+            setsid();
+            const int fd = open(slave.c_str(), O_RDWR);
+            winsize size{};
+            size.ws_col = 80;
+            size.ws_row = 25;
+            ioctl(fd, TIOCSWINSZ, &size);
+            dup2(fd, 0);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            setenv("TERM", "xterm-256color", 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
+            const char* probe = OST_BUILD_DIR "/tools/terminal_key_probe";
+            execl(probe, probe, record.c_str(), mode, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~KittyTerminal() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) {
+            close(master_);
+        }
+    }
+    KittyTerminal(const KittyTerminal&) = delete;
+    KittyTerminal& operator=(const KittyTerminal&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Reads what the program wrote for up to ms, answering its questions as kitty does.
+    void Read(int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd input{master_, POLLIN, 0};
+            if (poll(&input, 1, 20) <= 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0) {
+                return;
+            }
+            output_.append(buffer, static_cast<std::size_t>(n));
+            if (!answered_ && output_.find("\033[c") != std::string::npos) {
+                answered_ = true;
+                Send("\033[?0u\033[?62;22c");
+            }
+        }
+    }
+    void Send(const std::string& bytes) {
+        [[maybe_unused]] const ssize_t n = write(master_, bytes.data(), bytes.size());
+    }
+    void Hangup() { kill(pid_, SIGHUP); }
+    const std::string& output() const { return output_; }
+
+  private:
+    int master_ = -1;
+    pid_t pid_ = -1;
+    std::string output_;
+    bool answered_ = false;
+};
+
+TEST_F(TerminalInput, AKittyTerminalReportsLoneModifiersAndGetsItsModeBack) {
+    KittyTerminal terminal(record_, "physical");
+    ASSERT_TRUE(terminal.started());
+    for (int i = 0; i < 100 && ost_test::ReadFile(record_).find("ready") == std::string::npos;
+         ++i) {
+        terminal.Read(50);
+    }
+    ASSERT_NE(ost_test::ReadFile(record_).find("ready"), std::string::npos);
+    terminal.Read(100);
+    // Disambiguated keys, event types and every key as a report, asked for while keys are
+    // captured.
+    EXPECT_NE(terminal.output().find("\033[>11u"), std::string::npos);
+    // Shift pressed and let go alone, then Shift+A, Ctrl alone and Escape.
+    terminal.Send("\033[57441u\033[57441;2:3u");
+    terminal.Read(150);
+    terminal.Send("\033[97;2u");
+    terminal.Read(150);
+    terminal.Send("\033[57442;5u\033[27u");
+    terminal.Read(300);
+    EXPECT_EQ(Read(record_), (std::vector<std::string>{Line(TSK_SHIFT), Line('a', 1),
+                                                       Line(TSK_CTRL, 0, 1), Line(TSK_ESCAPE)}));
+    terminal.Hangup();
+    terminal.Read(300);
+    const std::size_t asked = terminal.output().find("\033[>11u");
+    EXPECT_NE(terminal.output().find("\033[<u", asked), std::string::npos)
+        << "the terminal's keyboard mode was not given back";
 }
 
 } // namespace
