@@ -166,6 +166,28 @@ constexpr std::array<KeyRow, 11> kKittyLetterKeys = {{
     {'S', TSK_F4, false},
 }};
 
+// The keypad's application-mode bytes, read as the SDL screen reads the keypad: its digits as the
+// keys printed beside them.
+constexpr std::array<KeyRow, 17> kKeypadBytes = {{
+    {'p', TSK_INSERT, false},
+    {'q', TSK_END, false},
+    {'r', TSK_DOWN, false},
+    {'s', TSK_PGDN, false},
+    {'t', TSK_LEFT, false},
+    {'u', TSK_KEYPAD5, false},
+    {'v', TSK_RIGHT, false},
+    {'w', TSK_HOME, false},
+    {'x', TSK_UP, false},
+    {'y', TSK_PGUP, false},
+    {'M', TSK_ENTER, false},
+    {'j', '*', false},
+    {'k', '+', false},
+    {'m', '-', false},
+    {'o', '/', false},
+    {'X', '=', false},
+    {'E', TSK_KEYPAD5, false},
+}};
+
 template <std::size_t N>
 const KeyRow* Find(const std::array<KeyRow, N>& table, int code) {
     for (const KeyRow& row : table) {
@@ -304,6 +326,17 @@ TermKey TERM_KeyForCursesKey(int code, const char* name, TsInputMode mode) {
             }
             break;
         }
+    }
+    if (mode == TS_KEYS_TEXT && !IsEditingKey(result.key)) {
+        result = TermKey{};
+    }
+    return result;
+}
+
+TermKey TERM_KeyForKeypadByte(unsigned char byte, TsInputMode mode) {
+    TermKey result;
+    if (const KeyRow* row = Find(kKeypadBytes, byte)) {
+        result.key = row->key;
     }
     if (mode == TS_KEYS_TEXT && !IsEditingKey(result.key)) {
         result = TermKey{};

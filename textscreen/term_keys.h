@@ -22,6 +22,10 @@ TermKey TERM_KeyForChar(unsigned character, TsInputMode mode);
 // names the keys curses numbers at run time ("kUP5" is Ctrl+Up). Null when unknown.
 TermKey TERM_KeyForCursesKey(int code, const char* name, TsInputMode mode);
 
+// The keypad in application mode, which terminals send as ESC O and one byte ("\033Ou" is the
+// keypad's 5) and whose terminfo entries often leave most of it out.
+TermKey TERM_KeyForKeypadByte(unsigned char byte, TsInputMode mode);
+
 // One report of the kitty keyboard protocol: the bytes after ESC [ up to and including the final
 // byte ("57441u", "97;5u", "1;2A", "3~", "97;1:3u").
 struct KittyReport {

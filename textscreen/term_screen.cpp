@@ -563,7 +563,13 @@ int ReadEscape() {
     if (next < 0) {
         return Deliver(TERM_KeyForChar(27, term.mode));
     }
-    if (next == '[' || next == 'O') {
+    if (next == 'O') {
+        const int byte = FollowingChar();
+        return byte < 0
+                   ? -1
+                   : Deliver(TERM_KeyForKeypadByte(static_cast<unsigned char>(byte), term.mode));
+    }
+    if (next == '[') {
         // A key sequence curses does not know: passed over whole.
         for (int c = FollowingChar(); c >= 0 && !TERM_IsCsiFinal(static_cast<unsigned char>(c));
              c = FollowingChar()) {

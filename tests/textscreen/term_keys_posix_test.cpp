@@ -116,6 +116,26 @@ TEST(TerminalKeys, CursesKeysReadAsTheirKeyCodes) {
     }
 }
 
+TEST(TerminalKeys, TheApplicationKeypadReadsAsTheSdlScreensKeypad) {
+    const struct {
+        unsigned char byte;
+        TsInputMode mode;
+        int key;
+    } cases[] = {
+        {'u', TS_KEYS_PHYSICAL, TSK_KEYPAD5},
+        {'p', TS_KEYS_TRANSLATED, TSK_INSERT},
+        {'y', TS_KEYS_TRANSLATED, TSK_PGUP},
+        {'M', TS_KEYS_TRANSLATED, TSK_ENTER},
+        {'j', TS_KEYS_TRANSLATED, '*'},
+        {'M', TS_KEYS_TEXT, TSK_ENTER},
+        {'x', TS_KEYS_TEXT, -1},
+        {'Z', TS_KEYS_TRANSLATED, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TERM_KeyForKeypadByte(c.byte, c.mode).key, c.key) << c.byte << " " << c.mode;
+    }
+}
+
 struct KittyCase {
     const char* body;
     bool parsed;

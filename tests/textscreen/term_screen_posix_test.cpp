@@ -140,6 +140,11 @@ TEST_F(TerminalInput, EveryKeyArrivesAsItsKeyCode) {
                       {"C-Up", {Line(TSK_UP, 0, 1)}},
                       {"S-Left", {Line(TSK_LEFT, 1)}},
                       {"M-Right", {Line(TSK_RIGHT, 0, 0, 1)}},
+                      {"S-F1", {Line(TSK_F1, 1)}},
+                      {"C-F5", {Line(TSK_F5, 0, 1)}},
+                      {"KP5", {Line(TSK_KEYPAD5)}},
+                      {"KP0", {Line(TSK_INSERT)}},
+                      {"KPEnter", {Line(TSK_ENTER)}},
                   });
 }
 
