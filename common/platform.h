@@ -30,7 +30,9 @@ std::string PL_OwnExecutablePath();
 // shell, and waits for it: its exit status, or -1 when it cannot start or dies by a signal.
 int PL_RunProgram(const std::string& path, const std::vector<std::string>& arguments);
 
-// Opens a file, folder or address with the desktop's default handler; 1 if accepted.
+// Opens a file, folder or address with the desktop's default handler without waiting for it:
+// 1 if accepted (on Linux: xdg-open started and did not fail within its first 250 ms; it is
+// reaped whenever it ends).
 int PL_ShellOpen(const char* target);
 // Tests replace the desktop's handler; a null hook restores it.
 using ShellOpenHook = int (*)(const char* target);

@@ -1,9 +1,15 @@
 #include "common/platform.h"
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,27 +27,72 @@ extern char** environ;
 
 namespace {
 
-// Starts a program (searching PATH when asked) and waits: exit status, or -1.
-int SpawnAndWait(const char* file, const std::vector<std::string>& arguments, bool search_path) {
+// Starts a program (searching PATH when asked) without a shell; errno tells why it could not.
+bool Spawn(const char* file, const std::vector<std::string>& arguments, bool search_path,
+           pid_t& pid) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    pid_t pid;
     const int failed = search_path
                            ? posix_spawnp(&pid, file, nullptr, nullptr, argv.data(), environ)
                            : posix_spawn(&pid, file, nullptr, nullptr, argv.data(), environ);
-    if (failed != 0) {
-        return -1;
-    }
+    errno = failed;
+    return failed == 0;
+}
+
+// The exit status of a finished child, or -1 when a signal ended it.
+int ExitStatus(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Waits for one child (never any other, so waits elsewhere keep theirs): its exit status or -1.
+int WaitFor(pid_t pid) {
     int status;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
             return -1;
         }
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ExitStatus(status);
+}
+
+// How long an opener has to show that it failed before it counts as having started.
+constexpr std::chrono::milliseconds kOpenerGrace{250};
+
+// What the thread that waits for an opener hands back.
+struct OpenerWatch {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ended = false;
+    int status = -1;
+};
+
+// Openers still running when no thread could wait for them, reaped at the next open.
+std::vector<pid_t> g_unreaped_openers;
+
+// Without a thread: looks at the opener now and then for its first moments; one still running
+// after them is remembered and reaped later. 1 when it did not fail.
+int ReapWithin(pid_t pid, std::chrono::milliseconds grace) {
+    std::erase_if(g_unreaped_openers,
+                  [](pid_t old) { return waitpid(old, nullptr, WNOHANG) != 0; });
+    const auto deadline = std::chrono::steady_clock::now() + grace;
+    for (;;) {
+        int status;
+        const pid_t got = waitpid(pid, &status, WNOHANG);
+        if (got == pid) {
+            return ExitStatus(status) == 0 ? 1 : 0;
+        }
+        if (got < 0 && errno != EINTR) {
+            return 0;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            g_unreaped_openers.push_back(pid);
+            return 1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool IsDirectory(const std::string& path) {
@@ -129,7 +180,8 @@ std::string PL_OwnExecutablePath() {
 }
 
 int PL_RunProgram(const std::string& path, const std::vector<std::string>& arguments) {
-    return SpawnAndWait(path.c_str(), arguments, false);
+    pid_t pid;
+    return Spawn(path.c_str(), arguments, false, pid) ? WaitFor(pid) : -1;
 }
 
 int plsys::ShellOpen(const char* target) {
@@ -138,7 +190,30 @@ int plsys::ShellOpen(const char* target) {
     if (!argument.empty() && argument[0] == '-') {
         argument = "./" + argument;
     }
-    return SpawnAndWait("xdg-open", {"xdg-open", argument}, true) == 0 ? 1 : 0;
+    const std::vector<std::string> arguments = {"xdg-open", argument};
+    pid_t pid;
+    if (!Spawn("xdg-open", arguments, true, pid)) {
+        return 0;
+    }
+    // xdg-open may stay until the browser it started is closed: a failure shows within its
+    // first moments, and past them it is left to a thread that reaps it whenever it ends.
+    auto watch = std::make_shared<OpenerWatch>();
+    try {
+        std::thread([pid, watch] {
+            const int status = WaitFor(pid);
+            const std::lock_guard<std::mutex> lock(watch->mutex);
+            watch->status = status;
+            watch->ended = true;
+            watch->changed.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return ReapWithin(pid, kOpenerGrace);
+    }
+    std::unique_lock<std::mutex> lock(watch->mutex);
+    if (!watch->changed.wait_for(lock, kOpenerGrace, [&] { return watch->ended; })) {
+        return 1;
+    }
+    return watch->status == 0 ? 1 : 0;
 }
 
 bool PL_StdioIsTerminal() {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -72,6 +75,52 @@ TEST_F(ShellOpen, RefusedWhenXdgOpenFailsOrIsMissing) {
     EXPECT_EQ(PL_ShellOpen("/some/folder"), 0);
     fs::remove(dir.File("bin/xdg-open"));
     EXPECT_EQ(PL_ShellOpen("/some/folder"), 0);
+}
+
+// An opener stays as long as what it opened: it counts as started once it has not failed for a
+// moment, is never waited for longer, and is reaped whenever it ends, failing or not.
+TEST_F(ShellOpen, NeverWaitsLongerThanTheOpenersFirstMoments) {
+    struct OpenerCase {
+        const char* label;
+        const char* body;
+        int accepted;
+        // Still running when the call returns; the test ends it if it would run on.
+        bool outlives_the_call;
+        bool killed_by_the_test;
+    };
+    constexpr OpenerCase kCases[] = {
+        {"StaysLikeABrowser", "exec /bin/sleep 5", 1, true, true},
+        {"FailsLate", "/bin/sleep 1; exit 1", 1, true, false},
+        {"FailsSoon", "/bin/sleep 0.1; exit 1", 0, false, false},
+        {"SignalledSoon", "kill -9 $$", 0, false, false},
+    };
+    for (const OpenerCase& c : kCases) {
+        SCOPED_TRACE(c.label);
+        const std::string pid_file = dir.File("pid");
+        fs::remove(pid_file);
+        const std::string script = dir.Write("bin/xdg-open", "#!/bin/sh\necho $$ > \"" + pid_file +
+                                                                 "\"\n" + c.body + "\n");
+        chmod(script.c_str(), 0755);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(PL_ShellOpen("https://ostrelind-doom.org/wiki/setup"), c.accepted);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        // A loaded machine may be slow to come back, never as slow as the opener's own time.
+        EXPECT_LT(waited, std::chrono::seconds(2));
+        if (c.outlives_the_call) {
+            EXPECT_GE(waited, std::chrono::milliseconds(240));
+        }
+        const std::string pid = ost_test::ReadFile(pid_file);
+        ASSERT_FALSE(pid.empty());
+        if (c.killed_by_the_test) {
+            kill(std::stoi(pid), SIGKILL);
+        }
+        // Gone altogether once it ends: no zombie is left for the life of the program.
+        const fs::path proc = "/proc/" + pid.substr(0, pid.find('\n'));
+        for (int tries = 0; tries < 200 && fs::exists(proc); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        EXPECT_FALSE(fs::exists(proc)) << "not reaped";
+    }
 }
 
 TEST_F(ShellOpen, HookReplacesTheDesktop) {
