@@ -28,7 +28,9 @@ std::string PL_OwnExecutablePath();
 
 // Runs the program at path with the given arguments (argument 0 is path itself), without a
 // shell, and waits for it: its exit status, or -1 when it cannot start or dies by a signal.
-int PL_RunProgram(const std::string& path, const std::vector<std::string>& arguments);
+// When it cannot start, failure (if given) receives the system's reason.
+int PL_RunProgram(const std::string& path, const std::vector<std::string>& arguments,
+                  std::string* failure = nullptr);
 
 // Opens a file, folder or address with the desktop's default handler without waiting for it:
 // 1 if accepted (on Linux: xdg-open started and did not fail within its first 250 ms; it is
@@ -84,6 +86,10 @@ PlFileStatus PL_ReadRegularFile(const char* path, std::string& bytes);
 // links) or cannot be made beside it (a directory the user may not write), the file is
 // written in place. Leftover files of earlier replacements whose process is gone are removed.
 PlFileStatus PL_ReplaceFile(const char* path, std::string_view bytes);
+
+// Whether the file at path could be started as a program: ok, or the system's reason (nothing
+// there, not a regular file, no permission to run it).
+PlFileStatus PL_CheckProgram(const std::string& path);
 
 // True when path names a regular file, or a link to one.
 bool PL_IsRegularFile(const char* path);

@@ -179,9 +179,16 @@ std::string PL_OwnExecutablePath() {
     }
 }
 
-int PL_RunProgram(const std::string& path, const std::vector<std::string>& arguments) {
+int PL_RunProgram(const std::string& path, const std::vector<std::string>& arguments,
+                  std::string* failure) {
     pid_t pid;
-    return Spawn(path.c_str(), arguments, false, pid) ? WaitFor(pid) : -1;
+    if (!Spawn(path.c_str(), arguments, false, pid)) {
+        if (failure != nullptr) {
+            *failure = std::strerror(errno);
+        }
+        return -1;
+    }
+    return WaitFor(pid);
 }
 
 int plsys::ShellOpen(const char* target) {
@@ -473,6 +480,24 @@ bool plsys::NamesIgnoreCase() {
 
 bool plsys::IsDirSeparator(char c) {
     return c == '/';
+}
+
+PlFileStatus PL_CheckProgram(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        const bool absent = errno == ENOENT;
+        PlFileStatus status = FailedWithErrno();
+        status.absent = absent;
+        return status;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return NotRegular(st);
+    }
+    // Root too needs an execute bit; a mount that forbids running programs answers here as well.
+    if (faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0) {
+        return FailedWithErrno();
+    }
+    return {};
 }
 
 bool PL_IsRegularFile(const char* path) {

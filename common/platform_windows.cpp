@@ -194,22 +194,29 @@ std::string PL_OwnExecutablePath() {
     }
 }
 
-int PL_RunProgram(const std::string& path, const std::vector<std::string>& arguments) {
+int PL_RunProgram(const std::string& path, const std::vector<std::string>& arguments,
+                  std::string* failure) {
+    const auto cannot_start = [failure](DWORD code) {
+        if (failure != nullptr) {
+            *failure = SystemReason(code);
+        }
+        return -1;
+    };
     const std::optional<std::wstring> program = Widen(path);
     if (!program) {
-        return -1;
+        return cannot_start(ERROR_INVALID_NAME);
     }
     // Valid UTF-8 in, so the line converts whole.
     std::optional<std::wstring> line = Widen(M_WindowsCommandLine(arguments));
     if (!line) {
-        return -1;
+        return cannot_start(ERROR_INVALID_PARAMETER);
     }
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     if (!CreateProcessW(program->c_str(), line->data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process)) {
-        return -1;
+        return cannot_start(GetLastError());
     }
     CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -468,6 +475,30 @@ bool plsys::NamesIgnoreCase() {
 
 bool plsys::IsDirSeparator(char c) {
     return c == '\\' || c == '/';
+}
+
+PlFileStatus PL_CheckProgram(const std::string& path) {
+    const std::optional<std::wstring> wide = Widen(path);
+    if (!wide) {
+        return Failed(ERROR_INVALID_NAME);
+    }
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return FailedNow();
+    }
+    // What starting a folder as a program would answer.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return Failed(ERROR_ACCESS_DENIED);
+    }
+    // The system opens a program for execution to start it; a file the user may not run fails.
+    const HANDLE file = CreateFileW(wide->c_str(), FILE_EXECUTE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return FailedNow();
+    }
+    CloseHandle(file);
+    return {};
 }
 
 bool PL_IsRegularFile(const char* path) {

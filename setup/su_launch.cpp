@@ -43,21 +43,70 @@ std::unique_ptr<SuLaunch> OpenResponseFile(const std::string& directory) {
     return launch;
 }
 
+// The file of that name in the program's own directory (or the tests' game directory).
+std::string GamePath(const char* program) {
+    std::string directory = game_directory_override;
+    if (directory.empty()) {
+        const std::string own = PL_OwnExecutablePath();
+        const std::size_t slash = own.find_last_of(OST_DIR_SEPARATOR);
+        if (slash != std::string::npos) {
+            directory = own.substr(0, slash + 1);
+        }
+    } else if (directory.back() != OST_DIR_SEPARATOR) {
+        directory += OST_DIR_SEPARATOR;
+    }
+    return M_StringJoin(directory, program);
+}
+
+std::string StartFailure(const std::string& path, const std::string& reason) {
+    return M_StringJoin("Failed to start ", path, ": ", reason);
+}
+
+// How a run of the game went: its exit status, or why it never started.
+struct GameRun {
+    int code = -1;
+    std::string failure;
+};
+
+GameRun RunGame(const char* argument) {
+    GameRun run;
+    const std::string path = GamePath(SU_GameExecutable().c_str());
+    std::string reason;
+    run.code = PL_RunProgram(path, {path, argument}, &reason);
+    if (!reason.empty()) {
+        run.failure = StartFailure(path, reason);
+    }
+    return run;
+}
+
 // Closes and runs, leaving the directory for the caller to remove.
-int RunResponseFile(SuLaunch& launch) {
+GameRun RunResponseFile(SuLaunch& launch) {
     const bool written = std::ferror(launch.stream) == 0;
     const bool closed = std::fclose(launch.stream) == 0;
     launch.stream = nullptr;
-    int code = -1;
+    GameRun run;
     // A response file cut short would start the game with arguments nobody chose.
     if (written && closed) {
-        const std::string argument = M_StringJoin("@", launch.path);
-        code = SU_RunGameProcess(SU_GameExecutable().c_str(), argument.c_str());
+        run = RunGame(M_StringJoin("@", launch.path).c_str());
     } else {
-        std::fputs("Error writing response file\n", stderr);
+        run.failure = "Error writing response file";
     }
     M_DeleteFile(launch.path.c_str());
-    return code;
+    return run;
+}
+
+// With the screen closed, a game that did not start is told on standard error.
+GameRun FinishOnTerminal(std::unique_ptr<SuLaunch> launch) {
+    const GameRun run = RunResponseFile(*launch);
+    PL_RemoveDir(launch->directory);
+    if (!run.failure.empty()) {
+        std::fprintf(stderr, "%s\n", run.failure.c_str());
+    }
+    return run;
+}
+
+void ShowStartFailure(const std::string& failure) {
+    TS_ShowMessage("Error", "%s", TS_FitMessage(failure).c_str());
 }
 
 // Such an argument would be split apart when the game reads the response file.
@@ -95,9 +144,7 @@ void SU_ForwardOwnArgs(SuLaunch* launch) {
 }
 
 int SU_FinishLaunch(std::unique_ptr<SuLaunch> launch) {
-    const int code = RunResponseFile(*launch);
-    PL_RemoveDir(launch->directory);
-    return code;
+    return FinishOnTerminal(std::move(launch)).code;
 }
 
 void SU_SetGameDirectoryForTests(const std::string& directory) {
@@ -105,28 +152,31 @@ void SU_SetGameDirectoryForTests(const std::string& directory) {
 }
 
 int SU_RunGameProcess(const char* program, const char* argument) {
-    std::string directory = game_directory_override;
-    if (directory.empty()) {
-        const std::string own = PL_OwnExecutablePath();
-        const std::size_t slash = own.find_last_of(OST_DIR_SEPARATOR);
-        if (slash != std::string::npos) {
-            directory = own.substr(0, slash + 1);
-        }
-    } else if (directory.back() != OST_DIR_SEPARATOR) {
-        directory += OST_DIR_SEPARATOR;
-    }
-    const std::string path = M_StringJoin(directory, program);
+    const std::string path = GamePath(program);
     return PL_RunProgram(path, {path, argument});
+}
+
+bool SU_GameCanStart() {
+    const std::string path = GamePath(SU_GameExecutable().c_str());
+    const PlFileStatus status = PL_CheckProgram(path);
+    if (!status.ok) {
+        ShowStartFailure(StartFailure(path, status.reason));
+    }
+    return status.ok;
 }
 
 void SU_CompleteLaunch(std::unique_ptr<SuLaunch> launch) {
     SU_ForwardOwnArgs(launch.get());
-    SU_FinishLaunch(std::move(launch));
-    std::exit(0);
+    const GameRun run = FinishOnTerminal(std::move(launch));
+    // The game's own status is its business; a game that never ran is a failed launch.
+    std::exit(run.failure.empty() ? 0 : EXIT_FAILURE);
 }
 
 void SU_LaunchGame(TsWidget*, void*) {
     CFG_SaveAll();
+    if (!SU_GameCanStart()) {
+        return;
+    }
     TS_CloseScreen();
     SU_CompleteLaunch(SU_BeginLaunch());
 }
@@ -138,6 +188,9 @@ TsWidget* SU_NewTestAction() {
 }
 
 void SU_TestSettings(TsWidget*, void*) {
+    if (!SU_GameCanStart()) {
+        return;
+    }
     TsWindow* box =
         TS_ShowMessage("Starting Doom", "Starting Doom to test the\nsettings.  Please wait.");
     TS_PaintDesktop();
@@ -153,13 +206,16 @@ void SU_TestSettings(TsWidget*, void*) {
     SU_WriteLaunchArg(launch.get(), "-extraconfig \"%s\"", extended.c_str());
     // A game run in the terminal the screen is drawn in needs the terminal to itself.
     TS_SuspendScreen();
-    RunResponseFile(*launch);
+    const GameRun run = RunResponseFile(*launch);
     TS_ResumeScreen();
 
     TS_DismissWindow(box);
     M_DeleteFile(vanilla.c_str());
     M_DeleteFile(extended.c_str());
     PL_RemoveDir(directory);
+    if (!run.failure.empty()) {
+        ShowStartFailure(run.failure);
+    }
 }
 
 int SU_ShellOpen(const char* path) {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "config/config.h"
 #include "config/controls.h"
@@ -83,37 +82,6 @@ TsWidget* MenuItem(const MenuRow& row) {
         break;
     }
     return TS_CreateButtonWithAction(row.label, row.action, nullptr);
-}
-
-// A message box's text fits the screen when each line keeps to this many columns.
-constexpr std::size_t kMessageColumns = 74;
-
-// Breaks lines at blanks so each fits the screen; a word longer than a line stands alone.
-std::string FitToScreen(std::string_view text) {
-    std::string out;
-    std::size_t column = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of(" \n");
-        const std::string_view word = text.substr(0, end);
-        if (column > 0 && column + 1 + word.size() > kMessageColumns) {
-            out += '\n';
-            column = 0;
-        } else if (column > 0) {
-            out += ' ';
-            ++column;
-        }
-        out += word;
-        column += word.size();
-        if (end == std::string_view::npos) {
-            break;
-        }
-        if (text[end] == '\n') {
-            out += '\n';
-            column = 0;
-        }
-        text.remove_prefix(end + 1);
-    }
-    return out;
 }
 
 } // namespace
@@ -215,7 +183,7 @@ void SU_Quit(TsWidget*, void* save_flag) {
     if (save_flag != nullptr && !CFG_SaveAll(&failures)) {
         // Settings that could not be saved must not vanish with the program: the question
         // stays, so the player can fix the cause and save again, or quit without saving.
-        TS_ShowMessage("Error", "%s", FitToScreen(failures).c_str());
+        TS_ShowMessage("Error", "%s", TS_FitMessage(failures).c_str());
         return;
     }
     TS_CloseScreen();

@@ -52,10 +52,13 @@ void SU_LaunchJoin(TsWidget*, void*) {
         TS_ShowMessage(nullptr, "Please enter a server address\nto connect to.");
         return;
     }
+    CFG_SaveAll();
+    if (!SU_GameCanStart()) {
+        return;
+    }
     std::unique_ptr<SuLaunch> launch = SU_BeginLaunch();
     SU_PutJoinArgs(launch.get());
     TS_CloseScreen();
-    CFG_SaveAll();
     SU_CompleteLaunch(std::move(launch));
 }
 

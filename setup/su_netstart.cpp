@@ -301,9 +301,13 @@ void SU_PutGameArgs(SuLaunch* launch, bool server) {
 }
 
 void SU_LaunchConfiguredGame(bool server) {
+    // Saved first, as the main menu's launch does, so they are kept when the game cannot start.
+    CFG_SaveAll();
+    if (!SU_GameCanStart()) {
+        return;
+    }
     std::unique_ptr<SuLaunch> launch = SU_BeginLaunch();
     SU_PutGameArgs(launch.get(), server);
     TS_CloseScreen();
-    CFG_SaveAll();
     SU_CompleteLaunch(std::move(launch));
 }

@@ -22,5 +22,6 @@ TsWindow* SU_PickLevelWindow(SuStartWindow* start);
 
 // The game's lines in the order the game expects them, without the program's own arguments.
 void SU_PutGameArgs(SuLaunch* launch, bool server);
-// Writes the response file, saves, runs the game and exits with 0.
-[[noreturn]] void SU_LaunchConfiguredGame(bool server);
+// Saves, writes the response file, runs the game and exits; when the game cannot start, an
+// "Error" box says why instead.
+void SU_LaunchConfiguredGame(bool server);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 #include "common/build_config.h"
 #include "common/m_misc.h"
@@ -26,6 +27,9 @@ constexpr TsWidgetClass kWindowClass = {
     .arrange = TS_TableArrange,
     .focus_changed = TS_TableFocusChanged,
 };
+
+// A message box's text fits the screen when each line keeps to this many columns.
+constexpr std::size_t kMessageColumns = 74;
 
 constexpr int kKeyNameSize = 10;
 
@@ -274,6 +278,33 @@ void TS_ShowWindowHelp(TsWindow* window) {
     if (!address.empty()) {
         PL_ShellOpen(address.c_str());
     }
+}
+
+std::string TS_FitMessage(std::string_view text) {
+    std::string out;
+    std::size_t column = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of(" \n");
+        const std::string_view word = text.substr(0, end);
+        if (column > 0 && column + 1 + word.size() > kMessageColumns) {
+            out += '\n';
+            column = 0;
+        } else if (column > 0) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        if (end == std::string_view::npos) {
+            break;
+        }
+        if (text[end] == '\n') {
+            out += '\n';
+            column = 0;
+        }
+        text.remove_prefix(end + 1);
+    }
+    return out;
 }
 
 TsWindow* TS_ShowMessage(const char* title, const char* format, ...) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -111,6 +112,9 @@ Context* TS_GetWindowContext(TsWindow* window) {
 // The window the widget lies in (following its containers), or null when it is in none.
 TsWindow* TS_WindowOf(TsWidget* widget);
 
+// Text broken at blanks into lines that keep a message box within the screen; a word longer
+// than a line stands alone.
+std::string TS_FitMessage(std::string_view text);
 // A window holding the formatted text (at most 255 bytes) with only a centred ESC=Close.
 TsWindow* TS_ShowMessage(const char* title, const char* format, ...) OST_PRINTF(2, 3);
 

@@ -120,6 +120,24 @@ TEST(PlatformWindows, ChildGetsItsArgumentsExactly) {
     EXPECT_EQ(PL_RunProgram(Utf8(game.bin.path() / "missing.exe"), {"missing"}), -1);
 }
 
+// The look before a launch and a start that fails anyway name the system's reason.
+TEST(PlatformWindows, ProgramThatCannotStartHasAReason) {
+    ost_test::StandInGame game("ostrelind-doom");
+    const std::string path = Utf8(game.bin.path() / "ostrelind-doom.exe");
+    EXPECT_TRUE(PL_CheckProgram(path).ok);
+    const std::string missing = Utf8(game.bin.path() / "missing.exe");
+    const PlFileStatus absent = PL_CheckProgram(missing);
+    EXPECT_FALSE(absent.ok);
+    EXPECT_FALSE(absent.reason.empty());
+    std::string failure;
+    EXPECT_EQ(PL_RunProgram(missing, {missing}, &failure), -1);
+    EXPECT_EQ(failure, absent.reason);
+    const PlFileStatus folder = PL_CheckProgram(Utf8(game.bin.path()));
+    EXPECT_FALSE(folder.ok);
+    EXPECT_FALSE(folder.reason.empty());
+    std::printf("missing: %s; folder: %s\n", absent.reason.c_str(), folder.reason.c_str());
+}
+
 // Windows has no permission bits: a file the user marked read-only is never replaced, and the
 // failed replacement leaves nothing behind.
 TEST(PlatformWindows, ReadOnlyFileIsNeverReplaced) {

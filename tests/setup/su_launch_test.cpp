@@ -11,9 +11,14 @@
 #include "config/config.h"
 #include "setup/su_game.h"
 #include "setup/su_launch.h"
+#include "setup/su_mainmenu.h"
 #include "setup/su_mouse.h"
+#include "setup/su_netjoin.h"
+#include "setup/su_netstart.h"
 #include "setup/su_startup.h"
 #include "tests/setup/su_fixture.h"
+#include "tests/setup/su_launch_fixture.h"
+#include "tests/setup/su_net_fixture.h"
 #include "tests/support/death_test.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/stand_in_game.h"
@@ -191,5 +196,96 @@ TEST_F(LaunchWithScreen, TestRunUsesTemporaryCopiesAndComesBack) {
     EXPECT_NE(notice.find("settings.  Please wait."), std::string::npos);
     EXPECT_EQ(TS_TopWindow(), settings);
 }
+
+// Every way of starting the game, from its own window as a player starts it.
+struct NoGameCase {
+    const char* label;
+    // Opens the window that starts the game and starts it.
+    void (*start)();
+    const char* window;
+    // Whether the settings were saved before the game was looked for.
+    bool saves;
+};
+
+void PrintTo(const NoGameCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class LaunchWithoutGame : public ost_test::NetWindows,
+                          public ::testing::WithParamInterface<NoGameCase> {
+  public:
+    using NetWindows::ClickOn;
+    using NetWindows::Type;
+};
+
+// With no game to start, a launch keeps the program and its screen and says which file it
+// looked for and why it cannot start it; nothing of the launch is left behind.
+TEST_P(LaunchWithoutGame, SaysWhyAndStaysInTheProgram) {
+    const NoGameCase& c = GetParam();
+    UseGame(ost_test::DOOM, {"doom.wad"});
+    su_game_options.connect_address = "127.0.0.1";
+    const fs::path empty = work_dir.path() / "bin";
+    fs::create_directory(empty);
+    SU_SetGameDirectoryForTests(empty.string());
+    const std::string path = (empty / SU_GameExecutable()).string();
+
+    {
+        const ost_test::MustStay stay;
+        c.start();
+    }
+
+    ASSERT_TRUE(TS_ScreenIsOpen());
+    ASSERT_NE(TS_TopWindow(), nullptr);
+    EXPECT_EQ(TS_TopWindow()->title, "Error");
+    const char* reason = OST_WINDOWS ? "File not found" : "No such file or directory";
+    EXPECT_NE(ost_test::BoxWords().find("Failed to start " + path + ": " + reason),
+              std::string::npos)
+        << ost_test::BoxWords();
+    EXPECT_EQ(fs::exists(ConfigFile("default.cfg")), c.saves);
+    EXPECT_EQ(fs::exists(ConfigFile("ostrelind-doom.cfg")), c.saves);
+    // Nothing but the IWAD directory (where the system puts it there): no launch directory.
+    std::vector<std::string> left = ost_test::EntryNames(temp_dir.path());
+    std::erase(left, wads.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+
+    Type({SDL_SCANCODE_ESCAPE});
+    ASSERT_NE(TS_TopWindow(), nullptr);
+    EXPECT_EQ(TS_TopWindow()->title, c.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launches, LaunchWithoutGame,
+    ::testing::Values(NoGameCase{"MainMenu",
+                                 [] {
+                                     SU_OpenMainMenu();
+                                     LaunchWithoutGame::ClickOn("Save parameters and launch DOOM");
+                                 },
+                                 "Main Menu", true},
+                      NoGameCase{"LevelWarp",
+                                 [] {
+                                     SU_WarpSetupWindow(nullptr, nullptr);
+                                     LaunchWithoutGame::Type({SDL_SCANCODE_F10});
+                                 },
+                                 "Level Warp", true},
+                      NoGameCase{"NetworkStart",
+                                 [] {
+                                     SU_ServerSetupWindow(nullptr, nullptr);
+                                     LaunchWithoutGame::Type({SDL_SCANCODE_F10});
+                                 },
+                                 "Start multiplayer game", true},
+                      NoGameCase{"Join",
+                                 [] {
+                                     SU_JoinSetupWindow(nullptr, nullptr);
+                                     LaunchWithoutGame::Type({SDL_SCANCODE_F10});
+                                 },
+                                 "Join multiplayer game", true},
+                      NoGameCase{"TestAction",
+                                 [] {
+                                     TsWindow* window = TS_OpenWindow("Keyboard configuration");
+                                     TS_PlaceAction(window, TS_ACTION_CENTRE, SU_NewTestAction());
+                                     LaunchWithoutGame::Type({SDL_SCANCODE_T});
+                                 },
+                                 "Keyboard configuration", false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
