@@ -132,6 +132,13 @@ std::vector<LevelChoice> LevelCells(SuStartWindow* start, const IwadInfo& iwad, 
     return cells;
 }
 
+// Whether a cell holds the level the warp is set to.
+bool IsWarpLevel(const LevelChoice& cell) {
+    const SuGameOptions& o = su_game_options;
+    return cell.episode != 0 && cell.map == o.warp_map &&
+           (o.warp_style != 0 || cell.episode == o.warp_episode);
+}
+
 } // namespace
 
 void SU_ServerSetupWindow(TsWidget*, void*) {
@@ -210,6 +217,13 @@ void SU_RefreshStartChoices(SuStartWindow* start) {
         o.warp_map = 1;
     }
     o.warp_style = style;
+    // A level the IWAD does not have would start the game nowhere.
+    int columns = 1;
+    const std::vector<LevelChoice> cells = LevelCells(start, *iwad, &columns);
+    if (std::none_of(cells.begin(), cells.end(), IsWarpLevel)) {
+        o.warp_episode = 1;
+        o.warp_map = 1;
+    }
     SU_RelabelWarpButton(start);
 
     const SuSkillNames& names = SkillNamesFor(o.iwad_name, SU_CurrentTraits(), o.character_class);
@@ -253,7 +267,7 @@ TsWindow* SU_PickLevelWindow(SuStartWindow* start) {
         }
         TsWidget* button = TS_CreateButtonWithAction(label, LevelPicked, &choice);
         TS_AddToTable(table, button);
-        if (choice.map == o.warp_map && (o.warp_style != 0 || choice.episode == o.warp_episode)) {
+        if (IsWarpLevel(choice)) {
             current = button;
         }
     }

@@ -13,8 +13,8 @@ void SU_ServerSetupWindow(TsWidget* widget, void* user_data);
 void SU_WarpSetupWindow(TsWidget* widget, void* user_data);
 TsWindow* SU_GameSetupWindow(const char* title, bool server);
 
-// After the IWAD or the class changed: the warp style (a new style starts at level 1) and the
-// skill names.
+// After the IWAD or the class changed: the warp style and level (a new style, or a level the
+// IWAD does not have, starts at its first level) and the skill names.
 void SU_RefreshStartChoices(SuStartWindow* start);
 void SU_RelabelWarpButton(SuStartWindow* start);
 // "Select level" for the selected IWAD; a pick sets the warp level and closes it.

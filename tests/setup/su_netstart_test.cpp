@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -181,6 +182,52 @@ TEST_F(StartWindows, EpisodeGameResetsTheWarpToItsFirstLevel) {
     EXPECT_TRUE(OnScreen("Game        Doom ")) << Frame();
     EXPECT_TRUE(OnScreen("Level warp  E1M1 ")) << Frame();
 }
+
+// A level picked for one IWAD stays when the IWAD chosen next has it, and gives way to the new
+// IWAD's first level when it has not, so the game is never sent to a level it lacks.
+struct KeptLevelCase {
+    const char* label;
+    const char* picked;
+    const char* next_iwad;
+    const char* warp;
+    const char* warp_line;
+};
+
+void PrintTo(const KeptLevelCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class WarpAcrossIwads : public StartWindows, public ::testing::WithParamInterface<KeptLevelCase> {};
+
+TEST_P(WarpAcrossIwads, KeepsOnlyALevelTheNewIwadHas) {
+    const KeptLevelCase& c = GetParam();
+    UseGame(DOOM, {"doom.wad", "doom1.wad", "chex.wad"});
+    SU_WarpSetupWindow(nullptr, nullptr);
+    ASSERT_TRUE(OnScreen("Game        Doom ")) << Frame();
+    ClickOn("E1M1");
+    ASSERT_EQ(TS_TopWindow()->title, "Select level");
+    ClickOn(c.picked);
+    ASSERT_TRUE(OnScreen(std::string("Level warp  ") + c.picked)) << Frame();
+
+    ClickOn("Doom ");
+    ClickOn(c.next_iwad);
+    ASSERT_TRUE(OnScreen(std::string("Game        ") + c.next_iwad)) << Frame();
+    EXPECT_TRUE(OnScreen(std::string("Level warp  ") + c.warp + " ")) << Frame();
+    const std::vector<std::string> lines =
+        LaunchedLines(DOOM, [] { SU_LaunchConfiguredGame(false); });
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.warp_line), lines.end())
+        << testing::PrintToString(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, WarpAcrossIwads,
+    ::testing::Values(
+        KeptLevelCase{"EpisodeChexQuestLacks", "E3M7", "Chex Quest", "E1M1", "-warp 1 1"},
+        KeptLevelCase{"MapChexQuestLacks", "E1M9", "Chex Quest", "E1M1", "-warp 1 1"},
+        KeptLevelCase{"LevelChexQuestHas", "E1M5", "Chex Quest", "E1M5", "-warp 1 5"},
+        KeptLevelCase{"EpisodeTheSharewareLacks", "E4M2", "Doom Shareware", "E1M1", "-warp 1 1"},
+        KeptLevelCase{"LevelTheSharewareHas", "E1M8", "Doom Shareware", "E1M8", "-warp 1 8"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(StartWindows, ChoosingTheClericRenamesTheSkillsAtOnce) {
     UseGame(HEXEN, {"hexen.wad"});
