@@ -12,6 +12,14 @@
 // compiler stops there and names it.
 void CFG_BindingNamesNoSettingOfThatKind();
 
+// Stops the compiler unless a setting of that name holds a T.
+template <typename T>
+consteval void CFG_RequireSetting(const char* setting) {
+    if (!CFG_SettingHolds<T>(setting)) {
+        CFG_BindingNamesNoSettingOfThatKind();
+    }
+}
+
 struct CfgBinding {
     const char* name;
     int* int_variable = nullptr;
@@ -24,23 +32,15 @@ struct CfgBinding {
 
     consteval CfgBinding(const char* setting, int* variable, unsigned in_games = kEveryGame)
         : name(setting), int_variable(variable), games(in_games) {
-        Check<int>(setting);
+        CFG_RequireSetting<int>(setting);
     }
     consteval CfgBinding(const char* setting, float* variable, unsigned in_games = kEveryGame)
         : name(setting), float_variable(variable), games(in_games) {
-        Check<float>(setting);
+        CFG_RequireSetting<float>(setting);
     }
     consteval CfgBinding(const char* setting, std::string* variable, unsigned in_games = kEveryGame)
         : name(setting), text_variable(variable), games(in_games) {
-        Check<std::string>(setting);
-    }
-
-  private:
-    template <typename T>
-    static consteval void Check(const char* setting) {
-        if (!CFG_SettingHolds<T>(setting)) {
-            CFG_BindingNamesNoSettingOfThatKind();
-        }
+        CFG_RequireSetting<std::string>(setting);
     }
 };
 

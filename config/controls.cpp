@@ -65,9 +65,7 @@ struct ControlSetting {
 
     consteval ControlSetting(const char* setting, int* bound, int value)
         : name(setting), variable(bound), default_value(value) {
-        if (!CFG_SettingHolds<int>(setting)) {
-            CFG_BindingNamesNoSettingOfThatKind();
-        }
+        CFG_RequireSetting<int>(setting);
     }
 };
 
