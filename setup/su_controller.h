@@ -1,35 +1,15 @@
-// The ready-made controller layouts and the joystick profiles that pick them: data written into
-// the controller settings (setup/su_gamepad_settings.h) when a known controller is picked.
+// Picking a layout for a controller and writing it into the controller settings
+// (setup/su_gamepad_settings.h): the virtual buttons the layouts number, the game-controller
+// layout a mapping supports and the joystick profile a device matches.
 #pragma once
 
-#include <cstdint>
-
 #include "setup/su_gamepad_settings.h"
+#include "setup/su_padlayouts.h"
 
 // The joyb_ setting owning each virtual button slot.
 extern const char* const su_virtual_buttons[SU_NUM_VIRTUAL_BUTTONS];
 // The program variable of each slot's setting, in the same order.
 extern int* const su_virtual_button_settings[SU_NUM_VIRTUAL_BUTTONS];
-
-struct LayoutEntry {
-    const char* name;
-    std::int32_t value;
-};
-// A layout is an array of entries ended by one without a name.
-using ControllerLayout = const LayoutEntry*;
-
-extern const LayoutEntry su_reset_layout[];
-
-struct JoystickProfile {
-    // Ends with "*" to match every name beginning with the text before it.
-    const char* name_pattern;
-    int axes;
-    int buttons;
-    int hats;
-    ControllerLayout layout;
-};
-inline constexpr int SU_JOYSTICK_PROFILE_COUNT = 30;
-extern const JoystickProfile su_joystick_profiles[SU_JOYSTICK_PROFILE_COUNT];
 
 // Sets each entry's setting from text, so settings the game does not bind are left alone; joyb_
 // entries get virtual buttons numbered in layout order, their values going to the
