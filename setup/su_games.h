@@ -232,7 +232,7 @@ inline constexpr SuGameTraits su_game_traits[] = {
 };
 static_assert(std::size(su_game_traits) == SU_GAME_COUNT, "one traits row per game");
 
-consteval bool TraitsFollowTheGameTable() {
+consteval bool SU_TraitsFollowGameTable() {
     for (int i = 0; i < SU_GAME_COUNT; ++i) {
         const SuGameTraits& row = su_game_traits[i];
         if (row.game != 1u << i || row.mission != su_games[i].mission ||
@@ -243,7 +243,7 @@ consteval bool TraitsFollowTheGameTable() {
     }
     return true;
 }
-static_assert(TraitsFollowTheGameTable());
+static_assert(SU_TraitsFollowGameTable());
 
 // The traits row of the mission's game; Doom's for a mission no game has.
 constexpr const SuGameTraits& SU_TraitsOf(int mission) {
