@@ -61,6 +61,7 @@ std::uint32_t FixedClock() {
     return 1000;
 }
 
+// Every cell outside the window changes from one frame to the next.
 void PaintBusyScreen(int frame) {
     TS_ResetClip();
     for (int row = 0; row < TS_SCREEN_H; ++row) {
@@ -68,7 +69,9 @@ void PaintBusyScreen(int frame) {
         TS_SetForeground((row * 3 + frame) % 16);
         TS_MoveCursor(0, row);
         for (int column = 0; column < TS_SCREEN_W; ++column) {
-            TS_EmitGlyph(static_cast<std::uint8_t>(32 + (row * 80 + column + frame) % 224));
+            // Not the last frame moved along a row, which a terminal could shift in place.
+            const int index = row * TS_SCREEN_W + column;
+            TS_EmitGlyph(static_cast<std::uint8_t>(32 + ((index * 7) ^ (frame * 29)) % 224));
         }
     }
     TS_SetBackground(TS_COLOR_BLUE, 0);
@@ -80,15 +83,20 @@ void PaintBusyScreen(int frame) {
     }
 }
 
-// One cell as plain stdio writes it: where, its colours and its character.
+// One cell as plain stdio writes it: where (when asked), its colours when they differ from the
+// cell written before, and its character.
+int plain_attribute = -1;
 void PutPlainCell(int index, bool move) {
     const std::uint8_t* cells = TS_CellBuffer();
     const std::uint8_t attribute = cells[index * 2 + 1];
     if (move) {
         std::fprintf(plain, "\033[%d;%dH", index / TS_SCREEN_W + 1, index % TS_SCREEN_W + 1);
     }
-    std::fprintf(plain, "\033[%d;%dm", 30 + (attribute & 7) + ((attribute & 8) ? 60 : 0),
-                 40 + ((attribute >> 4) & 7));
+    if (attribute != plain_attribute) {
+        std::fprintf(plain, "\033[%d;%dm", 30 + (attribute & 7) + ((attribute & 8) ? 60 : 0),
+                     40 + ((attribute >> 4) & 7));
+        plain_attribute = attribute;
+    }
     char text[5] = {};
     TS_Utf8Put(text, TS_CodePageUnicode(cells[index * 2]));
     std::fputs(text, plain);
