@@ -484,12 +484,18 @@ int NextInput(wint_t* input) {
 }
 
 // The next character within the escape delay, or -1.
+// The next input within the escape delay: its status (ERR for none) and value.
+int FollowingInput(wint_t* input) {
+    wtimeout(stdscr, kEscapeDelay);
+    const int status = wget_wch(stdscr, input);
+    nodelay(stdscr, TRUE);
+    return status;
+}
+
+// The next character within the escape delay, or -1 (none, or a key curses decoded).
 int FollowingChar() {
     wint_t input;
-    wtimeout(stdscr, kEscapeDelay);
-    const int status = wget_wch(stdscr, &input);
-    nodelay(stdscr, TRUE);
-    return status == OK ? static_cast<int>(input) : -1;
+    return FollowingInput(&input) == OK ? static_cast<int>(input) : -1;
 }
 
 int Deliver(const TermKey& key) {
@@ -559,10 +565,19 @@ int ReadKittyReport() {
 
 // Escape alone, or Alt with the key after it (the terminal sends Alt+key as Escape, key).
 int ReadEscape() {
-    const int next = FollowingChar();
-    if (next < 0) {
+    wint_t input;
+    const int status = FollowingInput(&input);
+    if (status == ERR) {
         return Deliver(TERM_KeyForChar(27, term.mode));
     }
+    if (status == KEY_CODE_YES) {
+        // Alt with a key curses decoded (Backspace where the terminal names it so).
+        const int code = static_cast<int>(input);
+        TermKey key = TERM_KeyForCursesKey(code, keyname(code), term.mode);
+        key.alt = key.key >= 0;
+        return Deliver(key);
+    }
+    const int next = static_cast<int>(input);
     if (next == 'O') {
         const int byte = FollowingChar();
         return byte < 0

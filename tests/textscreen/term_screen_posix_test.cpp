@@ -136,6 +136,8 @@ TEST_F(TerminalInput, EveryKeyArrivesAsItsKeyCode) {
                       {"F12", {Line(TSK_F12)}},
                       {"M-a", {Line('a', 0, 0, 1)}},
                       {"M-x", {Line('x', 0, 0, 1)}},
+                      {"M-BSpace", {Line(TSK_BACKSPACE, 0, 0, 1)}},
+                      {"M-Enter", {Line(TSK_ENTER, 0, 0, 1)}},
                       {"C-a", {Line('a', 0, 1)}},
                       {"C-Up", {Line(TSK_UP, 0, 1)}},
                       {"S-Left", {Line(TSK_LEFT, 1)}},
