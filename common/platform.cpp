@@ -41,12 +41,16 @@ char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
 bool SameName(std::string_view a, std::string_view b) {
     if (!plsys::NamesIgnoreCase()) {
         return a == b;
     }
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+    return EqualIgnoringCase(a, b);
 }
 
 // The process id in the name of a replacement's file ("<prefix><pid>.<n>.tmp"), or nothing
@@ -199,4 +203,62 @@ PlFileStatus PL_ReplaceFile(const char* path, std::string_view bytes) {
         }
     }
     return plsys::WriteInPlace(target, bytes);
+}
+
+std::vector<std::string> PL_SteamRoots() {
+    std::vector<std::string> roots;
+    std::vector<std::string> seen;
+    for (std::string& place : plsys::SteamRootPlaces()) {
+        std::optional<std::string> real = PL_RealDirectory(place.c_str());
+        if (real && std::find(seen.begin(), seen.end(), *real) == seen.end()) {
+            seen.push_back(std::move(*real));
+            roots.push_back(std::move(place));
+        }
+    }
+    return roots;
+}
+
+std::vector<std::string> PL_HeroicInstalledLists() {
+    std::vector<std::string> lists = plsys::HeroicListPlaces();
+    std::erase_if(lists, [](const std::string& list) { return !PL_IsRegularFile(list.c_str()); });
+    return lists;
+}
+
+namespace {
+
+std::string JoinPart(const std::string& dir, std::string_view part) {
+    const bool separated = dir.empty() || plsys::IsDirSeparator(dir.back());
+    return dir + (separated ? "" : OST_DIR_SEPARATOR_S) + std::string(part);
+}
+
+} // namespace
+
+std::string PL_JoinIgnoringCase(const std::string& base, std::string_view relative) {
+    std::string path = base;
+    bool matching = !plsys::NamesIgnoreCase();
+    while (!relative.empty()) {
+        const std::size_t slash = relative.find('/');
+        const std::string_view part = relative.substr(0, slash);
+        relative =
+            slash == std::string_view::npos ? std::string_view() : relative.substr(slash + 1);
+        std::string exact = JoinPart(path, part);
+        if (matching && PL_PathKind(exact.c_str()) == PL_PATH_NONE) {
+            // The first match in byte order, so the choice does not follow the order the file
+            // system lists names in.
+            std::optional<std::string> found;
+            for (std::string& name : plsys::DirectoryNames(path)) {
+                if (EqualIgnoringCase(name, part) && (!found || name < *found)) {
+                    found = std::move(name);
+                }
+            }
+            if (found) {
+                exact = JoinPart(path, *found);
+            } else {
+                // Nothing further down can exist either.
+                matching = false;
+            }
+        }
+        path = std::move(exact);
+    }
+    return path;
 }

@@ -51,8 +51,24 @@ std::optional<std::string> PL_MakePrivateTempDir();
 // it; any other path is left alone.
 void PL_RemoveDir(const std::string& path);
 
-// Steam's install directory when it exists.
-std::optional<std::string> PL_SteamInstallPath();
+// Where Steam is installed: on Linux every root that exists of the native, Debian, Flatpak and
+// Snap installs, in that order, each real directory once (under the first path naming it); on
+// Windows the registry's install path alone.
+std::vector<std::string> PL_SteamRoots();
+// Whether the library folders each Steam root lists are searched too (Linux); Windows searches
+// the registry's install path alone.
+bool PL_SearchesSteamLibraries();
+// The lists of GOG games that Heroic Games Launcher installed, native and Flatpak, that exist;
+// none where the registry names GOG's installs.
+std::vector<std::string> PL_HeroicInstalledLists();
+// base joined with a relative path written with "/", each part spelled as the directory on the
+// way holds it where only letter case differs (exactly as written when nothing matches), since
+// installers and the tables that name their folders disagree on case. Windows names ignore case:
+// there the parts are joined as written.
+std::string PL_JoinIgnoringCase(const std::string& base, std::string_view relative);
+// The path of an existing directory with every link and "." or ".." resolved, so that two
+// spellings of one directory compare equal; nothing when no directory is there.
+std::optional<std::string> PL_RealDirectory(const char* path);
 
 // MIDI output devices: how many the system has, and a device's product name (at most 31
 // characters), or nothing when it cannot be read. Linux has no system-wide list: none.
@@ -102,6 +118,10 @@ void PL_CreateDir(const char* path);
 std::optional<std::string> PL_UserDataHome();
 // The application's directory inside it, ending in the separator and created; or nothing.
 std::optional<std::string> PL_PreferenceDirectory(const char* application);
+
+// Where the program keeps its settings and looks for IWADs on this system: lines of the usage
+// text, each ending in a line feed.
+const char* PL_UsagePlaces();
 
 // Sets an environment variable for this process and the programs it starts; null unsets it.
 void PL_SetEnv(const char* name, const char* value);

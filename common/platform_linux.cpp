@@ -262,16 +262,79 @@ void plsys::RemoveDirAndFiles(const std::string& path) {
     rmdir(path.c_str());
 }
 
-std::optional<std::string> PL_SteamInstallPath() {
-    const char* home = M_EnvValue("HOME");
-    if (home == nullptr || home[0] == '\0') {
+namespace {
+
+// HOME when it is an absolute path, without trailing separators.
+std::optional<std::string> HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (!M_IsAbsolutePath(home)) {
         return std::nullopt;
     }
-    std::string path = M_StringJoin(home, "/.local/share/Steam");
-    if (!IsDirectory(path)) {
-        return std::nullopt;
+    std::string path = home;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
     }
     return path;
+}
+
+// Where Steam's installers put it besides the user's data directory: the link Steam keeps to
+// its root, Debian's installer, Flatpak and Snap.
+constexpr const char* kSteamHomeRoots[] = {
+    "/.steam/steam",
+    "/.steam/debian-installation",
+    "/.var/app/com.valvesoftware.Steam/.local/share/Steam",
+    "/snap/steam/common/.local/share/Steam",
+};
+
+// Heroic's own configuration directory, native and Flatpak.
+constexpr const char* kHeroicLists[] = {
+    "/.config/heroic/gog_store/installed.json",
+    "/.var/app/com.heroicgameslauncher.hgl/config/heroic/gog_store/installed.json",
+};
+
+} // namespace
+
+std::vector<std::string> plsys::SteamRootPlaces() {
+    std::vector<std::string> places;
+    if (std::optional<std::string> data_home = PL_UserDataHome()) {
+        places.push_back(M_StringJoin(*data_home, "/Steam"));
+    }
+    if (std::optional<std::string> home = HomeDirectory()) {
+        for (const char* place : kSteamHomeRoots) {
+            places.push_back(M_StringJoin(*home, place));
+        }
+    }
+    return places;
+}
+
+bool PL_SearchesSteamLibraries() {
+    return true;
+}
+
+std::vector<std::string> plsys::HeroicListPlaces() {
+    std::vector<std::string> places;
+    if (std::optional<std::string> home = HomeDirectory()) {
+        for (const char* place : kHeroicLists) {
+            places.push_back(M_StringJoin(*home, place));
+        }
+    }
+    return places;
+}
+
+std::optional<std::string> PL_RealDirectory(const char* path) {
+    if (path == nullptr || path[0] == '\0') {
+        return std::nullopt;
+    }
+    char* real = realpath(path, nullptr);
+    if (real == nullptr) {
+        return std::nullopt;
+    }
+    std::string result = real;
+    std::free(real);
+    if (!IsDirectory(result)) {
+        return std::nullopt;
+    }
+    return result;
 }
 
 // Linux has no system-wide list of MIDI outputs.
@@ -542,6 +605,15 @@ std::optional<std::string> PL_PreferenceDirectory(const char* application) {
         }
     }
     return path;
+}
+
+const char* PL_UsagePlaces() {
+    return "Settings are kept in $XDG_DATA_HOME/ostrelind-doom/ (normally\n"
+           "~/.local/share/ostrelind-doom/).\n"
+           "IWADs are looked for in the current directory, the program's directory, $DOOMWADDIR,\n"
+           "$DOOMWADPATH (directories separated by \":\"), Steam's libraries, the GOG games that\n"
+           "Heroic Games Launcher installed, $XDG_DATA_HOME/games/doom, and the games/doom and\n"
+           "doom directories of $XDG_DATA_DIRS.\n";
 }
 
 void PL_SetEnv(const char* name, const char* value) {

@@ -82,4 +82,9 @@ bool ProcessGone(std::uint32_t pid);
 // Whether the system's file names match whatever their letter case.
 bool NamesIgnoreCase();
 
+// Where Steam may be installed, in the order to search, whether or not anything is there.
+std::vector<std::string> SteamRootPlaces();
+// Where Heroic Games Launcher keeps its lists of installed GOG games, whether or not they exist.
+std::vector<std::string> HeroicListPlaces();
+
 } // namespace plsys

@@ -279,13 +279,30 @@ void plsys::RemoveDirAndFiles(const std::string& path) {
     RemoveDirectoryW(dir.c_str());
 }
 
-std::optional<std::string> PL_SteamInstallPath() {
+std::vector<std::string> plsys::SteamRootPlaces() {
     std::optional<std::string> path =
         PL_ReadRegistryString("Software\\Wow6432Node\\Valve\\Steam", "InstallPath");
-    if (!path || !IsDirectoryW(WidenOrEmpty(path->c_str()))) {
+    if (!path) {
+        return {};
+    }
+    return {std::move(*path)};
+}
+
+bool PL_SearchesSteamLibraries() {
+    return false;
+}
+
+// GOG's own installer registers its games; the registry is read for them instead.
+std::vector<std::string> plsys::HeroicListPlaces() {
+    return {};
+}
+
+// Only the one Steam root is ever compared here: an existing directory stands for itself.
+std::optional<std::string> PL_RealDirectory(const char* path) {
+    if (path == nullptr || !IsDirectoryW(WidenOrEmpty(path))) {
         return std::nullopt;
     }
-    return path;
+    return std::string(path);
 }
 
 std::optional<std::string> PL_ReadRegistryString(const char* key_path, const char* value_name) {
@@ -542,6 +559,14 @@ std::optional<std::string> PL_PreferenceDirectory(const char* application) {
         }
     }
     return dir + OST_DIR_SEPARATOR;
+}
+
+const char* PL_UsagePlaces() {
+    return "Settings are kept in the program's directory.\n"
+           "IWADs are looked for in the current directory, the program's directory, %DOOMWADDIR%,\n"
+           "%DOOMWADPATH% (directories separated by \";\"), the retail, Collector's Edition, GOG\n"
+           "and Steam installs the registry names, and fixed directories at the root of the\n"
+           "drive.\n";
 }
 
 void PL_SetEnv(const char* name, const char* value) {

@@ -6,6 +6,8 @@
 #include "common/m_argv.h"
 #include "common/m_misc.h"
 #include "common/platform.h"
+#include "gamedata/gd_heroic.h"
+#include "gamedata/gd_steam.h"
 
 namespace {
 
@@ -31,18 +33,36 @@ constexpr RegistryValue kUninstallValues[] = {
 };
 constexpr std::string_view kUninstallMarker = "\\uninstl.exe /S ";
 
-// The Collector's Edition and the GOG store's games.
-constexpr RegistryValue kInstallPathValues[] = {
-    {"Software\\Wow6432Node\\Activision\\DOOM Collector's Edition\\v1.0", "INSTALLPATH"},
-    {"Software\\Wow6432Node\\GOG.com\\Games\\1435848814", "PATH"},
-    {"Software\\Wow6432Node\\GOG.com\\Games\\1135892318", "PATH"},
-    {"Software\\Wow6432Node\\GOG.com\\Games\\1435848742", "PATH"},
-    {"Software\\Wow6432Node\\GOG.com\\Games\\1435827232", "PATH"},
-    {"Software\\Wow6432Node\\GOG.com\\Games\\1432899949", "PATH"},
-    {"Software\\Wow6432Node\\GOG.com\\Games\\1290366318", "PATH"},
-    {"Software\\Wow6432Node\\GOG.com\\Games\\1247951670", "PATH"},
-    {"Software\\Wow6432Node\\GOG.com\\Games\\1983497091", "PATH"},
+struct InstallPathValue {
+    const char* key_path;
+    const char* value_name;
+    // The GOG store's number of the game, under which other launchers list it too; or null.
+    const char* gog_number;
 };
+
+// The Collector's Edition and the GOG store's games.
+constexpr InstallPathValue kInstallPathValues[] = {
+    {"Software\\Wow6432Node\\Activision\\DOOM Collector's Edition\\v1.0", "INSTALLPATH", nullptr},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1435848814", "PATH", "1435848814"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1135892318", "PATH", "1135892318"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1435848742", "PATH", "1435848742"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1435827232", "PATH", "1435827232"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1432899949", "PATH", "1432899949"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1290366318", "PATH", "1290366318"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1247951670", "PATH", "1247951670"},
+    {"Software\\Wow6432Node\\GOG.com\\Games\\1983497091", "PATH", "1983497091"},
+};
+
+constexpr bool KeysEndInTheirGameNumbers() {
+    for (const InstallPathValue& entry : kInstallPathValues) {
+        if (entry.gog_number != nullptr &&
+            !std::string_view(entry.key_path).ends_with(std::string_view(entry.gog_number))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(KeysEndInTheirGameNumbers());
 constexpr const char* kInstallSubdirs[] = {
     ".", "Doom2", "Final Doom", "Ultimate Doom", "Plutonia", "TNT", "base/wads",
 };
@@ -74,12 +94,6 @@ void AddSearchDir(std::string dir) {
     if (search_dirs.size() < GD_MAX_SEARCH_DIRS) {
         search_dirs.push_back(std::move(dir));
     }
-}
-
-// The tables write sub-paths with "/"; the system's own separator joins them.
-std::string NativePath(std::string path) {
-    std::replace(path.begin(), path.end(), '/', OST_DIR_SEPARATOR);
-    return path;
 }
 
 // Where the games' own installers put them: fixed directories at the root of the current
@@ -115,25 +129,32 @@ void AddRegistryDirs() {
             AddSearchDir(text->substr(marker + kUninstallMarker.size()));
         }
     }
-    for (const RegistryValue& entry : kInstallPathValues) {
-        std::optional<std::string> path =
-            GD_ReadRegistryString(RegistryRoot::LOCAL_MACHINE, entry.key_path, entry.value_name);
-        if (!path) {
-            continue;
+    const std::vector<GdHeroicInstall> heroic = GD_HeroicInstalls();
+    for (const InstallPathValue& entry : kInstallPathValues) {
+        std::vector<std::string> paths;
+        if (std::optional<std::string> path = GD_ReadRegistryString(
+                RegistryRoot::LOCAL_MACHINE, entry.key_path, entry.value_name)) {
+            paths.push_back(std::move(*path));
         }
-        for (const char* subdir : kInstallSubdirs) {
-            AddSearchDir(M_PathJoin(*path, NativePath(subdir)));
+        // Heroic Games Launcher lists the GOG games it installed under the same numbers.
+        for (const GdHeroicInstall& install : heroic) {
+            if (entry.gog_number != nullptr && install.game_number == entry.gog_number) {
+                paths.push_back(install.install_path);
+            }
+        }
+        for (const std::string& path : paths) {
+            for (const char* subdir : kInstallSubdirs) {
+                AddSearchDir(PL_JoinIgnoringCase(path, subdir));
+            }
         }
     }
 }
 
 void AddSteamDirs() {
-    std::optional<std::string> steam = PL_SteamInstallPath();
-    if (!steam) {
-        return;
-    }
-    for (const char* subpath : kSteamSubpaths) {
-        AddSearchDir(M_PathJoin(*steam, NativePath(subpath)));
+    for (const std::string& steam : GD_SteamDirectories()) {
+        for (const char* subpath : kSteamSubpaths) {
+            AddSearchDir(PL_JoinIgnoringCase(steam, subpath));
+        }
     }
 }
 
@@ -242,16 +263,15 @@ bool GD_OfferGusPatchPath(std::string* gus_patch_path) {
     if (gus_patch_path == nullptr || !gus_patch_path->empty()) {
         return false;
     }
-    std::optional<std::string> steam = PL_SteamInstallPath();
-    if (!steam) {
-        return false;
+    // The first Steam folder, root or library, that holds the BFG Edition's instruments.
+    for (const std::string& steam : GD_SteamDirectories()) {
+        std::string candidate = PL_JoinIgnoringCase(steam, kBfgInstruments);
+        if (M_PathExists(M_PathJoin(candidate, "ACBASS.PAT").c_str())) {
+            *gus_patch_path = std::move(candidate);
+            return true;
+        }
     }
-    std::string candidate = M_PathJoin(*steam, NativePath(kBfgInstruments));
-    if (!M_PathExists(M_PathJoin(candidate, "ACBASS.PAT").c_str())) {
-        return false;
-    }
-    *gus_patch_path = std::move(candidate);
-    return true;
+    return false;
 }
 
 const std::vector<std::string>& GD_SearchDirectories() {

@@ -3,9 +3,9 @@
 
 # python3: the build draws the desktop icons with data/make_icon.py. libncurses-dev: the terminal
 # screen (ncursesw, found through pkg-config). libx11-dev: the SDL screen's X11 adapter calls
-# Xlib itself.
+# Xlib itself. nlohmann-json3-dev: Heroic Games Launcher's lists of installed games are JSON.
 OST_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-net-dev python3
-    libncurses-dev libx11-dev"
+    libncurses-dev libx11-dev nlohmann-json3-dev"
 # xfonts-base: SDL's X11 message box needs a core font, which Xvfb alone does not bring.
 # python3: the whole-program runs send window-manager requests with it, and scripts/check
 # finds include cycles with it; clang-format: scripts/check's formatting check.

@@ -1,5 +1,6 @@
 #include "setup/su_game.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -65,6 +66,14 @@ void AskForGame(SuContinuation continuation) {
 
 } // namespace
 
+std::string SU_GameNames() {
+    std::string names;
+    for (const SuGameEntry& entry : su_games) {
+        names += M_StringJoin(names.empty() ? "" : ", ", entry.match_word);
+    }
+    return names;
+}
+
 void SU_UseGame(const SuGameEntry* entry) {
     UseGameWith(entry, GD_FindIwads(entry->iwad_mask));
 }
@@ -79,6 +88,7 @@ void SU_ChooseGame(SuContinuation continuation) {
                 return;
             }
         }
+        std::fprintf(stderr, "\"-game\" takes one of: %s\n", SU_GameNames().c_str());
         I_Error("Invalid parameter - '%s'", value);
     }
 

@@ -1,6 +1,8 @@
 // Which of the four games is being configured, and the registration of its settings.
 #pragma once
 
+#include <string>
+
 // The current game's accessors, which the settings modules read without this header.
 #include "setup/su_current.h"
 #include "setup/su_games.h"
@@ -8,6 +10,9 @@
 #include "setup/su_gamesettings.h"
 
 struct TsWidget;
+
+// "doom, heretic, hexen, strife": the values "-game" accepts, in table order.
+std::string SU_GameNames();
 
 using SuContinuation = void (*)();
 

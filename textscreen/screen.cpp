@@ -188,17 +188,29 @@ int TS_CallEventHook(SDL_Event* event) {
     return event_hook != nullptr ? event_hook(event, event_hook_data) : 0;
 }
 
+namespace {
+
+const TsScreenBackend* const* FindBackend(const char* name) {
+    return std::find_if(kBackends.begin(), kBackends.end(),
+                        [&](auto* row) { return std::strcmp(row->name, name) == 0; });
+}
+
+} // namespace
+
 int TS_ChooseBackend(const char* name) {
     if (screen_open || name == nullptr) {
         return 0;
     }
-    const auto found = std::find_if(kBackends.begin(), kBackends.end(),
-                                    [&](auto* row) { return std::strcmp(row->name, name) == 0; });
+    const auto found = FindBackend(name);
     if (found == kBackends.end()) {
         return 0;
     }
     backend = *found;
     return 1;
+}
+
+bool TS_HasBackend(const char* name) {
+    return name != nullptr && FindBackend(name) != kBackends.end();
 }
 
 const char* TS_BackendName() {

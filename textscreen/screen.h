@@ -31,6 +31,8 @@ enum TsHeldModifier : int {
 // known and the screen is closed, 0 otherwise (the choice stays).
 int TS_ChooseBackend(const char* name);
 const char* TS_BackendName();
+// Whether this build has the back end of that name.
+bool TS_HasBackend(const char* name);
 
 // 1 on success, 0 when the back end cannot open (for SDL: no video subsystem, window or
 // renderer).

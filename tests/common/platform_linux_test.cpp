@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -195,15 +196,101 @@ TEST_F(PrivateTemp, RemovesItsFilesButNothingElse) {
     EXPECT_EQ(ReadFile(keep), "mine") << "a link inside is removed, not what it names";
 }
 
-TEST(SteamPath, IsTheConventionalDirectoryWhenItExists) {
-    TempDir home;
-    ScopedEnv env("HOME", home.path().c_str());
-    M_ResetEnvCache();
-    EXPECT_FALSE(PL_SteamInstallPath().has_value());
-    fs::create_directories(home.path() / ".local/share/Steam");
-    M_ResetEnvCache();
-    EXPECT_EQ(PL_SteamInstallPath(), home.File(".local/share/Steam"));
-    M_ResetEnvCache();
+// Every place a Steam install lives, each real directory once and in the installers' order.
+TEST(SteamRoots, EveryInstallThatExistsOnceInOrder) {
+    TempDir tmp;
+    const std::string home = tmp.File("home");
+    ScopedEnv home_env("HOME", home.c_str());
+    ScopedEnv data_env("XDG_DATA_HOME", nullptr);
+    const std::string native = home + "/.local/share/Steam";
+    const std::string link = home + "/.steam/steam";
+    const std::string debian = home + "/.steam/debian-installation";
+    const std::string flatpak = home + "/.var/app/com.valvesoftware.Steam/.local/share/Steam";
+    const std::string snap = home + "/snap/steam/common/.local/share/Steam";
+    using Roots = std::vector<std::string>;
+    EXPECT_EQ(PL_SteamRoots(), Roots{});
+
+    // Each form found alone.
+    for (const std::string& root : {native, link, debian, flatpak, snap}) {
+        fs::create_directories(root);
+        EXPECT_EQ(PL_SteamRoots(), Roots{root});
+        fs::remove_all(home);
+    }
+
+    for (const std::string& root : {debian, flatpak, snap, native}) {
+        fs::create_directories(root);
+    }
+    // Steam's own link to its root names the native install again.
+    fs::create_directories(home + "/.steam");
+    fs::create_directory_symlink(native, link);
+    EXPECT_EQ(PL_SteamRoots(), (Roots{native, debian, flatpak, snap}));
+
+    // A file where a root would be is none; a link that leads nowhere neither.
+    fs::remove_all(flatpak);
+    tmp.Write("home/.var/app/com.valvesoftware.Steam/.local/share/Steam", "not a directory");
+    fs::remove_all(snap);
+    fs::create_directory_symlink(tmp.File("gone"), snap);
+    EXPECT_EQ(PL_SteamRoots(), (Roots{native, debian}));
+
+    // The user's data directory moves the first root (Steam's link then names a root of its
+    // own); a relative one counts as unset.
+    fs::create_directories(tmp.File("data/Steam"));
+    {
+        ScopedEnv moved("XDG_DATA_HOME", tmp.File("data").c_str());
+        EXPECT_EQ(PL_SteamRoots(), (Roots{tmp.File("data/Steam"), link, debian}));
+    }
+    {
+        ScopedEnv relative("XDG_DATA_HOME", "data");
+        EXPECT_EQ(PL_SteamRoots(), (Roots{native, debian}));
+    }
+    // Without an absolute HOME only the data directory's root can be had.
+    ScopedEnv moved("XDG_DATA_HOME", tmp.File("data").c_str());
+    ScopedEnv relative_home("HOME", "home");
+    EXPECT_EQ(PL_SteamRoots(), Roots{tmp.File("data/Steam")});
+}
+
+// Installers and the tables that name their folders disagree on letter case.
+TEST(JoinIgnoringCase, SpellsEachPartAsTheDiskDoes) {
+    TempDir tmp;
+    fs::create_directories(tmp.File("steamapps/common/Doom 2/base"));
+    fs::create_directories(tmp.File("steamapps/common/doom 2/BASE"));
+    fs::create_directories(tmp.File("steamapps/common/HEXEN/Base"));
+    fs::create_directories(tmp.File("steamapps/common/Hexen"));
+    const std::string root = tmp.path().string();
+    struct Case {
+        const char* relative;
+        const char* joined;
+    };
+    constexpr Case kCases[] = {
+        // An exact spelling wins; otherwise the first match in byte order.
+        {"steamapps/common/doom 2/base", "steamapps/common/doom 2/BASE"},
+        {"SteamApps/Common/DOOM 2/base", "steamapps/common/Doom 2/base"},
+        {"steamapps/common/hexen/base", "steamapps/common/HEXEN/Base"},
+        // From the first part that is nowhere, the rest stays as written.
+        {"steamapps/common/strife/BASE", "steamapps/common/strife/BASE"},
+        {"steamapps/common/Hexen/wads/x", "steamapps/common/Hexen/wads/x"},
+        {".", "."},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(PL_JoinIgnoringCase(root, c.relative), root + "/" + c.joined) << c.relative;
+    }
+    EXPECT_EQ(PL_JoinIgnoringCase(tmp.File("absent"), "Doom2"), tmp.File("absent/Doom2"));
+}
+
+TEST(HeroicLists, NativeThenFlatpakWhenTheyAreFiles) {
+    TempDir tmp;
+    ScopedEnv home_env("HOME", tmp.File("home").c_str());
+    const std::string native = "home/.config/heroic/gog_store/installed.json";
+    const std::string flatpak =
+        "home/.var/app/com.heroicgameslauncher.hgl/config/heroic/gog_store/installed.json";
+    using Lists = std::vector<std::string>;
+    EXPECT_EQ(PL_HeroicInstalledLists(), Lists{});
+    fs::create_directories(tmp.File(native));
+    tmp.Write(flatpak, "{}");
+    EXPECT_EQ(PL_HeroicInstalledLists(), Lists{tmp.File(flatpak)});
+    fs::remove(tmp.File(native));
+    tmp.Write(native, "{}");
+    EXPECT_EQ(PL_HeroicInstalledLists(), (Lists{tmp.File(native), tmp.File(flatpak)}));
 }
 
 } // namespace

@@ -24,9 +24,9 @@ using ost_test::TempDir;
 using Names = std::vector<std::string>;
 
 constexpr int kAllMissions = (1 << GD_MISSION_COUNT) - 1;
-// Where Steam lies in the test's tree: found through HOME on Linux, through the registry on
-// Windows.
-constexpr const char* kSteam = OST_WINDOWS ? "Steam" : "home/.local/share/Steam";
+// Where Steam lies in the test's tree: found through XDG_DATA_HOME on Linux, through the registry
+// on Windows.
+constexpr const char* kSteam = OST_WINDOWS ? "Steam" : "xdg-home/Steam";
 const std::string kSteamCommon = std::string(kSteam) + "/steamapps/common";
 
 // A search-path value of the given directories, as this system separates them.
@@ -457,6 +457,150 @@ TEST_F(GdIwadTest, GusPatchOffer) {
     }
     EXPECT_FALSE(GD_OfferGusPatchPath(nullptr));
 }
+
+#if !defined(_WIN32)
+// Nine sub-paths of each of the given Steam folders.
+Names SteamSearchDirs(std::initializer_list<std::string> folders) {
+    constexpr const char* kGames[] = {
+        "doom 2/base",
+        "doom 2/finaldoombase",
+        "final doom/base",
+        "ultimate doom/base",
+        "heretic shadow of the serpent riders/base",
+        "hexen/base",
+        "hexen deathkings of the dark citadel/base",
+        "DOOM 3 BFG Edition/base/wads",
+        "Strife",
+    };
+    Names dirs;
+    for (const std::string& folder : folders) {
+        for (const char* game : kGames) {
+            dirs.push_back(folder + "/steamapps/common/" + game);
+        }
+    }
+    return dirs;
+}
+
+// A library folder list as Steam writes it: the root itself first, then the given folders.
+std::string LibraryFolders(const std::string& root, std::initializer_list<std::string> folders) {
+    std::string text = "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + root +
+                       "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"2300\"\t\t\"1\"\n\t\t}\n\t}\n";
+    int number = 1;
+    for (const std::string& folder : folders) {
+        text += "\t\"" + std::to_string(number++) + "\"\n\t{\n\t\t\"path\"\t\t\"" + folder +
+                "\"\n\t\t\"label\"\t\t\"\"\n\t}\n";
+    }
+    return text + "}\n";
+}
+
+// Every root form and the libraries their lists name, each real directory once: the native
+// root with two more libraries, Steam's link to that root, and the Flatpak root whose list
+// names one of the same libraries again.
+TEST_F(GdIwadTest, SteamRootsAndTheirLibraries) {
+    const std::string native = tmp_.File("xdg-home/Steam");
+    const std::string flatpak =
+        tmp_.File("home/.var/app/com.valvesoftware.Steam/.local/share/Steam");
+    const std::string games = tmp_.File("games");
+    const std::string more = tmp_.File("more games");
+    tmp_.Write("xdg-home/Steam/steamapps/libraryfolders.vdf",
+               LibraryFolders(native, {games, more, tmp_.File("unplugged"), "relative/lib"}));
+    tmp_.Write("home/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/"
+               "libraryfolders.vdf",
+               LibraryFolders(flatpak, {tmp_.File("games/."), more}));
+    fs::create_directories(tmp_.File("home/.steam"));
+    fs::create_directory_symlink(native, tmp_.File("home/.steam/steam"));
+    fs::create_directories(tmp_.File("cwd/relative/lib"));
+    // Steam's letter case, which differs from the table's.
+    Touch("more games/steamapps/common/Doom 2/base/DOOM2.WAD");
+    Touch("games/steamapps/common/Hexen/base/HEXEN.WAD");
+    Touch("home/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/Strife/"
+          "strife1.wad");
+    Touch("games/steamapps/common/DOOM 3 BFG Edition/base/classicmusic/instruments/ACBASS.PAT");
+    fs::create_directories(native);
+    Rebuild();
+
+    Names expected = {".", tmp_.File("bin")};
+    for (const std::string& dir : SteamSearchDirs({native, games, more, flatpak})) {
+        expected.push_back(dir);
+    }
+    // The folders that exist, in their own letter case.
+    expected[2 + 9 + 5] = games + "/steamapps/common/Hexen/base";
+    expected[2 + 18 + 0] = more + "/steamapps/common/Doom 2/base";
+    expected[2 + 18 + 1] = more + "/steamapps/common/Doom 2/finaldoombase";
+    for (const std::string& dir : Closing()) {
+        expected.push_back(dir);
+    }
+    EXPECT_EQ(GD_SearchDirectories(), expected);
+    EXPECT_EQ(Found(kAllMissions), (Names{"doom2.wad", "hexen.wad", "strife1.wad"}));
+
+    // The GUS instruments are offered from whichever Steam folder holds them.
+    std::string gus;
+    EXPECT_TRUE(GD_OfferGusPatchPath(&gus));
+    EXPECT_EQ(gus, games + "/steamapps/common/DOOM 3 BFG Edition/base/classicmusic/instruments");
+}
+
+// A hostile list names no directory it does not name whole, and the search goes on past it.
+TEST_F(GdIwadTest, HostileLibraryListAddsOnlyWhatItNames) {
+    const std::string native = tmp_.File("xdg-home/Steam");
+    std::string hostile = "libraryfolders { 0 { path \"" + tmp_.File("named") + "\" } ";
+    hostile += std::string(200'000, '{') + " \"path\" \"" + tmp_.File("deep") + "\" ";
+    hostile += std::string(400'000, '}') + " x { 1 { \"path\" \"" + tmp_.File("cut");
+    tmp_.Write("xdg-home/Steam/steamapps/libraryfolders.vdf", hostile);
+    for (const char* dir : {"named", "deep", "cut", "cu"}) {
+        fs::create_directories(tmp_.File(dir));
+    }
+    Rebuild();
+    Names expected = {".", tmp_.File("bin")};
+    for (const std::string& dir : SteamSearchDirs({native, tmp_.File("named")})) {
+        expected.push_back(dir);
+    }
+    expected.push_back(Closing().front());
+    const Names dirs = GD_SearchDirectories();
+    ASSERT_GE(dirs.size(), expected.size());
+    EXPECT_EQ(Names(dirs.begin(), dirs.begin() + expected.size()), expected);
+
+    // A list that is a directory adds nothing.
+    fs::remove(tmp_.File("xdg-home/Steam/steamapps/libraryfolders.vdf"));
+    fs::create_directories(tmp_.File("xdg-home/Steam/steamapps/libraryfolders.vdf"));
+    Rebuild();
+    EXPECT_EQ(GD_SearchDirectories().size(), 2 + 9 + Closing().size());
+}
+
+// Heroic's lists, native and Flatpak: the two GOG games of the first are searched in the order
+// of the GOG game numbers, not the list's; a malformed list and games of other numbers add
+// nothing.
+TEST_F(GdIwadTest, GogGamesThatHeroicInstalled) {
+    const std::string tnt = tmp_.File("Heroic/Final Doom");
+    const std::string ultimate = tmp_.File("Heroic/Ultimate Doom");
+    tmp_.Write("home/.config/heroic/gog_store/installed.json",
+               R"({"installed":[{"appName":"1435848742","install_path":")" + tnt +
+                   R"(","platform":"windows","is_dlc":false},)"
+                   R"({"appName":"2000000000","install_path":")" +
+                   tmp_.File("Heroic/Other") + R"("},{"appName":"1435848814","install_path":")" +
+                   ultimate + R"("}]})");
+    tmp_.Write("home/.var/app/com.heroicgameslauncher.hgl/config/heroic/gog_store/installed.json",
+               R"({"installed":[{"appName":"1435827232","install_path":")" +
+                   tmp_.File("Heroic/Broken") + R"("})");
+    Touch("Heroic/Final Doom/TNT/tnt.wad");
+    Touch("Heroic/Ultimate Doom/base/wads/doom.wad");
+    Touch("Heroic/Other/chex.wad");
+    Touch("Heroic/Broken/hacx.wad");
+    Rebuild();
+
+    Names expected = {".", tmp_.File("bin")};
+    for (const std::string& path : {ultimate, tnt}) {
+        for (const char* subdir :
+             {".", "Doom2", "Final Doom", "Ultimate Doom", "Plutonia", "TNT", "base/wads"}) {
+            expected.push_back(path + "/" + subdir);
+        }
+    }
+    for (const std::string& dir : Closing()) {
+        expected.push_back(dir);
+    }
+    EXPECT_EQ(GD_SearchDirectories(), expected);
+    EXPECT_EQ(Found(kAllMissions), (Names{"tnt.wad", "doom.wad"}));
+}
+#endif
 
 TEST_F(GdIwadTest, InstalledFreedoomFound) {
     // Debian's package puts the IWADs in /usr/share; scripts/test unpacks the same files into

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/platform.h"
 #include "tests/support/child_process.h"
 #include "tests/support/death_test.h"
 #include "tests/support/test_files.h"
@@ -49,6 +51,26 @@ TEST_F(Entry, VersionPrintsTheBannerAndExits) {
         EXPECT_EQ(result.status, 0) << option;
         EXPECT_EQ(result.out, TextMode("Ostrelind Doom 3.1.0\n")) << option;
         EXPECT_EQ(result.err, "") << option;
+    }
+}
+
+// The usage is printed before anything else happens: no response file is read, no game chosen,
+// no directory made.
+TEST_F(Entry, HelpPrintsTheUsageAndExitsBeforeAnythingStarts) {
+    for (const char* option : {"-help", "--help", "-HELP"}) {
+        const ChildResult result = Run({"-game", "nosuch", option, "@never-read.rsp"});
+        EXPECT_EQ(result.status, 0) << option;
+        EXPECT_EQ(result.err, "") << option;
+        EXPECT_EQ(result.out.rfind("Usage: ostrelind-setup", 0), 0u) << result.out;
+        for (const char* part :
+             {"-game GAME", "-config FILE", "-extraconfig FILE", "-savedir DIR", "-cdrom",
+              "-port PORT", "-nogui", "-version, --version", "-help, --help", "@FILE", "FILE...",
+              "Games: doom, heretic, hexen, strife.", "Settings are kept in",
+              "IWADs are looked for", "ostrelind-setup(6)"}) {
+            EXPECT_NE(result.out.find(part), std::string::npos) << part << "\n" << result.out;
+        }
+        EXPECT_EQ(result.out.find("-terminal") != std::string::npos, !OST_WINDOWS) << result.out;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("data"))) << option;
     }
 }
 

@@ -116,8 +116,11 @@ TEST(GameChoiceDeath, UnknownGameIsFatalAndCaseMatters) {
         const ost_test::ChildResult result =
             ost_test::RunChild({ost_test::ProgramPath(), "-nogui", "-game", value}, options);
         EXPECT_EQ(result.status, ost_test::kFatalStatus) << value;
+        // The error itself, with the names that would have done before it.
         EXPECT_EQ(result.err,
-                  ost_test::TextMode(std::string("Invalid parameter - '") + value + "'\n\n"));
+                  ost_test::TextMode(std::string("\"-game\" takes one of: doom, heretic, hexen, "
+                                                 "strife\nInvalid parameter - '") +
+                                     value + "'\n\n"));
     }
 }
 
@@ -213,9 +216,9 @@ TEST_F(GameSettings, HexenSaveDirectoryIsHexndataBesideTheProgram) {
 // The BFG Edition's instruments are offered once the sound settings are bound, and a choice
 // saved in the file still wins.
 TEST_F(GameSettings, GusPatchOfferTakesEffectUnlessTheFileSaysOtherwise) {
-    // Steam in the test's tree: found through HOME on Linux, through the registry on Windows.
-    const std::filesystem::path steam =
-        home_dir.path() / (OST_WINDOWS ? "Steam" : ".local/share/Steam");
+    // Steam in the test's tree: found through HOME (Steam's own link to its root) on Linux,
+    // through the registry on Windows.
+    const std::filesystem::path steam = home_dir.path() / (OST_WINDOWS ? "Steam" : ".steam/steam");
 #if defined(_WIN32)
     ost_test::RegistryValue registered("Software\\Wow6432Node\\Valve\\Steam", "InstallPath",
                                        steam.string());
