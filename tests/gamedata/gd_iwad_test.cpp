@@ -28,6 +28,18 @@ constexpr int kAllMissions = (1 << GD_MISSION_COUNT) - 1;
 // on Windows.
 constexpr const char* kSteam = OST_WINDOWS ? "Steam" : "xdg-home/Steam";
 const std::string kSteamCommon = std::string(kSteam) + "/steamapps/common";
+// The games' folders under steamapps/common searched in every Steam folder, in order.
+constexpr const char* kSteamGames[] = {
+    "doom 2/base",
+    "doom 2/finaldoombase",
+    "final doom/base",
+    "ultimate doom/base",
+    "heretic shadow of the serpent riders/base",
+    "hexen/base",
+    "hexen deathkings of the dark citadel/base",
+    "DOOM 3 BFG Edition/base/wads",
+    "Strife",
+};
 
 // A search-path value of the given directories, as this system separates them.
 std::string PathList(std::initializer_list<std::string> dirs) {
@@ -388,17 +400,6 @@ TEST_F(GdIwadTest, DataDirectoryDefaults) {
 }
 
 TEST_F(GdIwadTest, SteamSubpaths) {
-    constexpr const char* kSubpaths[] = {
-        "doom 2/base",
-        "doom 2/finaldoombase",
-        "final doom/base",
-        "ultimate doom/base",
-        "heretic shadow of the serpent riders/base",
-        "hexen/base",
-        "hexen deathkings of the dark citadel/base",
-        "DOOM 3 BFG Edition/base/wads",
-        "Strife",
-    };
     ScopedEnv path("DOOMWADPATH", tmp_.File("a").c_str());
     fs::create_directories(tmp_.File(kSteamCommon));
     Rebuild();
@@ -411,7 +412,7 @@ TEST_F(GdIwadTest, SteamSubpaths) {
     Touch(kSteamCommon + "/heretic/base/heretic.wad");
 
     Names expected = {".", tmp_.File("bin"), tmp_.File("a")};
-    for (const char* subpath : kSubpaths) {
+    for (const char* subpath : kSteamGames) {
         expected.push_back(
             M_PathJoin(tmp_.File(kSteam), Native("steamapps/common/" + std::string(subpath))));
     }
@@ -461,20 +462,9 @@ TEST_F(GdIwadTest, GusPatchOffer) {
 #if !defined(_WIN32)
 // Nine sub-paths of each of the given Steam folders.
 Names SteamSearchDirs(std::initializer_list<std::string> folders) {
-    constexpr const char* kGames[] = {
-        "doom 2/base",
-        "doom 2/finaldoombase",
-        "final doom/base",
-        "ultimate doom/base",
-        "heretic shadow of the serpent riders/base",
-        "hexen/base",
-        "hexen deathkings of the dark citadel/base",
-        "DOOM 3 BFG Edition/base/wads",
-        "Strife",
-    };
     Names dirs;
     for (const std::string& folder : folders) {
-        for (const char* game : kGames) {
+        for (const char* game : kSteamGames) {
             dirs.push_back(folder + "/steamapps/common/" + game);
         }
     }
