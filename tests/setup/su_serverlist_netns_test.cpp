@@ -363,6 +363,12 @@ TEST_F(ServerList, ReadsInATerminalAsOnTheSdlScreen) {
         const int column = TS_Utf8Count(before.c_str());
         pane.SendMouse(0, column, static_cast<int>(row - rows.begin()));
         ClickOn(text);
+        if (TS_TopWindow()->title == "Find Internet server") {
+            // Either program may have its answer by its next frame: the lists are compared
+            // once both searches are over.
+            ASSERT_TRUE(pane.WaitForText("Find Internet server")) << pane.JoinedText();
+            break;
+        }
         const std::vector<std::string> sdl = ComparableRows(ost_test::ScreenLines());
         ASSERT_TRUE(pane.WaitFor([&] { return ComparableRows(pane.Lines()) == sdl; }))
             << pane.JoinedText() << ost_test::ScreenRect(0, 0, TS_SCREEN_W, TS_SCREEN_H);
