@@ -3,16 +3,7 @@
 
 #include <cstddef>
 
-#if defined(__GNUC__)
-#if defined(__MINGW32__)
-// MinGW's stdio is built with __USE_MINGW_ANSI_STDIO, which knows the C99 formats.
-#define OST_PRINTF(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
-#else
-#define OST_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
-#endif
-#else
-#define OST_PRINTF(fmt, args)
-#endif
+#include "common/platform.h"
 
 // Prints the message and a blank line on standard error, shows it in a message box unless
 // "-nogui" was given, shuts the screen's system down and exits with status -1.

@@ -17,17 +17,9 @@ constexpr std::size_t kMaxArgs = 100;
 std::vector<std::string> g_args;
 std::string g_program_dir = std::string(".") + OST_DIR_SEPARATOR;
 
-// A dropped file always arrives with its full path: "/..." on Linux; on Windows a drive letter,
-// a colon and a backslash, or the two backslashes of a network share.
+// A dropped file always arrives with its full path, written as the system writes it.
 bool IsAbsoluteLoosePath(const std::string& arg) {
-    if (arg.size() < 3 || arg[0] == '-' || arg[0] == '@') {
-        return false;
-    }
-    if (OST_WINDOWS) {
-        const bool letter = M_LowerAscii(arg[0]) >= 'a' && M_LowerAscii(arg[0]) <= 'z';
-        return (letter && arg[1] == ':' && arg[2] == '\\') || (arg[0] == '\\' && arg[1] == '\\');
-    }
-    return arg[0] == '/';
+    return arg.size() >= 3 && arg[0] != '-' && arg[0] != '@' && PL_IsDroppedFilePath(arg);
 }
 
 struct LooseEntry {
@@ -312,14 +304,13 @@ void M_ExpandResponseFiles() {
 // Started by its name through PATH, argument 0 has no directory part; the program's own path
 // then tells where it lies.
 void M_RecordProgramDir() {
-    std::string dir = g_args.empty() ? "." : M_PathDirectory(M_Arg(0));
+    g_program_dir =
+        M_StringJoin(g_args.empty() ? "." : M_PathDirectory(M_Arg(0)), OST_DIR_SEPARATOR_S);
     if (!g_args.empty() && M_PathFileName(M_Arg(0)) == M_Arg(0)) {
-        const std::string own = PL_OwnExecutablePath();
-        if (!own.empty()) {
-            dir = M_PathDirectory(own.c_str());
+        if (std::string own_dir = PL_OwnExecutableDirectory(); !own_dir.empty()) {
+            g_program_dir = std::move(own_dir);
         }
     }
-    g_program_dir = M_StringJoin(dir, OST_DIR_SEPARATOR_S);
 }
 
 const std::string& M_ProgramDir() {

@@ -462,16 +462,3 @@ std::string M_PathDirectory(const char* path) {
 std::string M_PathJoin(std::string_view directory, std::string_view name) {
     return M_StringJoin(directory, OST_DIR_SEPARATOR_S, name);
 }
-
-bool M_IsAbsolutePath(const char* path) {
-    if (path == nullptr) {
-        return false;
-    }
-    if (OST_WINDOWS) {
-        const char letter = M_LowerAscii(path[0]);
-        return (letter >= 'a' && letter <= 'z' && path[1] == ':' &&
-                (path[2] == '\\' || path[2] == '/')) ||
-               (path[0] == '\\' && path[1] == '\\');
-    }
-    return path[0] == '/';
-}

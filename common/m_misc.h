@@ -110,6 +110,3 @@ const char* M_PathFileName(const char* path);
 std::string M_PathDirectory(const char* path);
 // The name inside the directory: the two joined by this system's separator.
 std::string M_PathJoin(std::string_view directory, std::string_view name);
-// Whether the path names its place whatever the working directory: "/..." on Linux; on Windows
-// a drive letter, a colon and a separator, or the two backslashes of a network share.
-bool M_IsAbsolutePath(const char* path);

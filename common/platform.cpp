@@ -130,6 +130,11 @@ Replaced ReplaceBeside(const std::string& target, const plsys::OldFile& old, std
 
 } // namespace
 
+std::string PL_OwnExecutableDirectory() {
+    const std::string own = PL_OwnExecutablePath();
+    return own.substr(0, NameStart(own));
+}
+
 int PL_ShellOpen(const char* target) {
     return g_shell_open_hook != nullptr ? g_shell_open_hook(target) : plsys::ShellOpen(target);
 }

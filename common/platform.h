@@ -8,6 +8,18 @@
 #include <string_view>
 #include <vector>
 
+// The compiler's check of printf-style formats, in the dialect of the system's C library (MinGW's
+// stdio is built with __USE_MINGW_ANSI_STDIO, which knows the C99 formats).
+#if defined(__GNUC__) && defined(__MINGW32__)
+#define OST_PRINTF(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
+#elif defined(__GNUC__)
+#define OST_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
+#define OST_PRINTF(fmt, args)
+#endif
+
+// The program asks the PL_ questions below; tests, which check each system's own forms, may
+// also ask OST_WINDOWS.
 #if defined(_WIN32)
 inline constexpr bool OST_WINDOWS = true;
 inline constexpr char OST_DIR_SEPARATOR = '\\';
@@ -25,6 +37,22 @@ inline constexpr const char OST_EXECUTABLE_SUFFIX[] = "";
 
 // Full path of the running program, or empty when it cannot be read.
 std::string PL_OwnExecutablePath();
+// Its directory, ending in the separator; empty when the path cannot be read.
+std::string PL_OwnExecutableDirectory();
+
+// Whether the path names its place whatever the working directory: "/..." on Linux; on Windows
+// a drive letter, a colon and a separator, or the two backslashes of a network share.
+bool PL_IsAbsolutePath(const char* path);
+// Whether text begins as the system writes the full path of a file dropped on a program: "/" on
+// Linux; on Windows a drive letter, a colon and a backslash, or the two backslashes of a share.
+bool PL_IsDroppedFilePath(std::string_view text);
+// Whether a program's settings live beside it (Windows) rather than in the user's preference
+// directory, as an installed program's directory cannot be written (Linux).
+bool PL_SettingsBesideProgram();
+// Whether game data is looked for in the data directories of the base-directory convention
+// ("XDG_DATA_HOME", "XDG_DATA_DIRS"); where not, in fixed directories at the root of the
+// current drive, where the games' own installers put them.
+bool PL_SearchesDataDirectories();
 
 // Runs the program at path with the given arguments (argument 0 is path itself), without a
 // shell, and waits for it: its exit status, or -1 when it cannot start or dies by a signal.
@@ -152,12 +180,6 @@ PlPathKind PL_PathKind(const char* path);
 std::optional<std::uint32_t> PL_ResolveIPv4(const char* host);
 // The broadcast addresses (network byte order) of this machine's IPv4 interfaces.
 std::vector<std::uint32_t> PL_InterfaceBroadcastAddresses();
-
-#if !defined(_WIN32)
-// Sleeps until the descriptor can be read or timeout_ms have passed: true when it can be read
-// (false too when a signal ended the sleep).
-bool PL_WaitReadable(int descriptor, int timeout_ms);
-#endif
 
 // The screen's horizontal dots per inch from the system's own display query, or nothing where
 // the media library's answer is the one to use.

@@ -13,7 +13,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -267,7 +266,7 @@ namespace {
 // HOME when it is an absolute path, without trailing separators.
 std::optional<std::string> HomeDirectory() {
     const char* home = std::getenv("HOME");
-    if (!M_IsAbsolutePath(home)) {
+    if (!PL_IsAbsolutePath(home)) {
         return std::nullopt;
     }
     std::string path = home;
@@ -577,9 +576,9 @@ void PL_CreateDir(const char* path) {
 // Read afresh each time: the environment may change before the first call that matters.
 std::optional<std::string> PL_UserDataHome() {
     std::string base;
-    if (const char* data_home = std::getenv("XDG_DATA_HOME"); M_IsAbsolutePath(data_home)) {
+    if (const char* data_home = std::getenv("XDG_DATA_HOME"); PL_IsAbsolutePath(data_home)) {
         base = data_home;
-    } else if (const char* home = std::getenv("HOME"); M_IsAbsolutePath(home)) {
+    } else if (const char* home = std::getenv("HOME"); PL_IsAbsolutePath(home)) {
         base = M_StringJoin(home, "/.local/share");
     } else {
         return std::nullopt;
@@ -660,7 +659,18 @@ std::optional<int> PL_ScreenDpi() {
     return std::nullopt;
 }
 
-bool PL_WaitReadable(int descriptor, int timeout_ms) {
-    pollfd entry{descriptor, POLLIN, 0};
-    return poll(&entry, 1, timeout_ms) > 0;
+bool PL_IsAbsolutePath(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
+
+bool PL_IsDroppedFilePath(std::string_view text) {
+    return !text.empty() && text[0] == '/';
+}
+
+bool PL_SettingsBesideProgram() {
+    return false;
+}
+
+bool PL_SearchesDataDirectories() {
+    return true;
 }

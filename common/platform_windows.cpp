@@ -537,7 +537,7 @@ void PL_CreateDir(const char* path) {
 // the media library puts its preference directories too.
 std::optional<std::string> PL_UserDataHome() {
     std::optional<std::string> base = PL_GetEnv("APPDATA");
-    if (!base || !M_IsAbsolutePath(base->c_str())) {
+    if (!base || !PL_IsAbsolutePath(base->c_str())) {
         return std::nullopt;
     }
     while (base->size() > 3 && (base->back() == '\\' || base->back() == '/')) {
@@ -618,6 +618,37 @@ std::optional<int> PL_ScreenDpi() {
     const int dpi = GetDeviceCaps(context, LOGPIXELSX);
     ReleaseDC(nullptr, context);
     return dpi;
+}
+
+namespace {
+
+// A drive letter, a colon and a backslash (or a slash where it counts), or the two backslashes
+// of a network share.
+bool StartsAtRoot(std::string_view path, bool forward_slash_counts) {
+    if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
+        return true;
+    }
+    const char letter = M_LowerAscii(path.size() >= 3 ? path[0] : '\0');
+    return letter >= 'a' && letter <= 'z' && path[1] == ':' &&
+           (path[2] == '\\' || (forward_slash_counts && path[2] == '/'));
+}
+
+} // namespace
+
+bool PL_IsAbsolutePath(const char* path) {
+    return path != nullptr && StartsAtRoot(path, true);
+}
+
+bool PL_IsDroppedFilePath(std::string_view text) {
+    return StartsAtRoot(text, false);
+}
+
+bool PL_SettingsBesideProgram() {
+    return true;
+}
+
+bool PL_SearchesDataDirectories() {
+    return false;
 }
 
 bool PL_SameEnvName(const char* a, const char* b) {

@@ -39,7 +39,7 @@ std::string ReadmeText() {
 void CFG_SetConfigDir(const char* directory) {
     if (directory != nullptr) {
         g_config_dir = directory;
-    } else if (OST_WINDOWS) {
+    } else if (PL_SettingsBesideProgram()) {
         g_config_dir = M_ProgramDir();
     } else if (std::optional<std::string> pref = PreferenceDirectory()) {
         g_config_dir = std::move(*pref);

@@ -123,7 +123,7 @@ std::vector<GdHeroicInstall> GD_HeroicInstalls() {
             // Only absolute directories: a relative one would be looked for wherever the
             // program runs.
             const std::string& path = install.install_path;
-            if (path.find('\0') == std::string::npos && M_IsAbsolutePath(path.c_str())) {
+            if (path.find('\0') == std::string::npos && PL_IsAbsolutePath(path.c_str())) {
                 installs.push_back(std::move(install));
             }
         }

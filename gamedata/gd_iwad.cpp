@@ -172,7 +172,7 @@ void AddDataDirs() {
         std::string dir(piece);
         // The convention accepts only absolute base directories; a relative one would search
         // wherever the program happens to run.
-        if (M_IsAbsolutePath(dir.c_str())) {
+        if (PL_IsAbsolutePath(dir.c_str())) {
             AddSearchDir(M_PathJoin(dir, "games/doom"));
             AddSearchDir(M_PathJoin(dir, "doom"));
         }
@@ -200,7 +200,7 @@ void BuildSearchDirs() {
     }
     AddRegistryDirs();
     AddSteamDirs();
-    if (OST_WINDOWS) {
+    if (!PL_SearchesDataDirectories()) {
         for (const char* dir : kRootDirs) {
             AddSearchDir(dir);
         }

@@ -111,7 +111,7 @@ std::vector<std::string> ListedLibraries(const std::string& root) {
     }
     std::vector<std::string> libraries = GD_ParseLibraryFolders(text);
     std::erase_if(libraries, [](const std::string& path) {
-        return path.find('\0') != std::string::npos || !M_IsAbsolutePath(path.c_str());
+        return path.find('\0') != std::string::npos || !PL_IsAbsolutePath(path.c_str());
     });
     if (libraries.size() > kMaxLibrariesPerRoot) {
         libraries.resize(kMaxLibrariesPerRoot);

@@ -1,6 +1,5 @@
 #include "setup/su_display.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "common/m_misc.h"
@@ -130,7 +129,7 @@ void SU_BindDisplaySettings(const SuGameTraits& game) {
 
 void SU_ApplyVideoDriver() {
     if (!driver_checked) {
-        driver_in_environment = std::getenv("SDL_VIDEODRIVER") != nullptr;
+        driver_in_environment = PL_GetEnv("SDL_VIDEODRIVER").has_value();
         driver_checked = true;
     }
     if (driver_in_environment || su_display.video_driver.empty()) {

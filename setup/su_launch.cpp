@@ -47,11 +47,7 @@ std::unique_ptr<SuLaunch> OpenResponseFile(const std::string& directory) {
 std::string GamePath(const char* program) {
     std::string directory = game_directory_override;
     if (directory.empty()) {
-        const std::string own = PL_OwnExecutablePath();
-        const std::size_t slash = own.find_last_of(OST_DIR_SEPARATOR);
-        if (slash != std::string::npos) {
-            directory = own.substr(0, slash + 1);
-        }
+        directory = PL_OwnExecutableDirectory();
     } else if (directory.back() != OST_DIR_SEPARATOR) {
         directory += OST_DIR_SEPARATOR;
     }

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "common/platform.h"
+#include <poll.h>
 
 // Last: they bring Xlib's macros along.
 #include <SDL_syswm.h>
@@ -58,7 +58,8 @@ bool SdlRendersOnTheProcessor(SDL_Renderer* renderer) {
 }
 
 bool SdlWaitOnConnection(int connection, int timeout_ms) {
-    return PL_WaitReadable(connection, timeout_ms);
+    pollfd entry{connection, POLLIN, 0};
+    return poll(&entry, 1, timeout_ms) > 0;
 }
 
 void SdlGuardXErrors() {

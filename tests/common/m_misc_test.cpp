@@ -157,10 +157,10 @@ TEST(Paths, AbsoluteAsThisSystemCountsIt) {
         {"", false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(M_IsAbsolutePath(c.path), OST_WINDOWS ? c.windows_absolute : c.linux_absolute)
+        EXPECT_EQ(PL_IsAbsolutePath(c.path), OST_WINDOWS ? c.windows_absolute : c.linux_absolute)
             << c.path;
     }
-    EXPECT_FALSE(M_IsAbsolutePath(nullptr));
+    EXPECT_FALSE(PL_IsAbsolutePath(nullptr));
 }
 
 TEST(Conversions, Utf8AndUtf16RoundTrip) {
