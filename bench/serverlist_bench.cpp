@@ -89,31 +89,22 @@ class Session {
         display_ = std::string(":") + std::to_string(std::atoi(number));
 
         const fs::path bench_dir = fs::path(PL_OwnExecutablePath()).parent_path();
-        std::string window;
-        // Now and then SDL's X11 driver does not start on a fresh Xvfb and the program ends at
-        // once ("Failed to initialize GUI"): it is started once more, as the whole-program
-        // tests do.
-        for (int attempt = 0; attempt < 2 && window.empty(); ++attempt) {
-            if (program_ > 0) {
-                Wait(program_);
-            }
-            program_ =
-                Spawn({(bench_dir.parent_path() / "ostrelind-setup").string(), "-game", "doom"},
-                      Environment());
-            window = Output("timeout 20 xdotool search --sync --onlyvisible --pid " +
-                            std::to_string(program_) + " | head -n 1");
-            if (!window.empty() || program_ < 0 || kill(program_, 0) == 0) {
-                break;
-            }
-        }
-        if (program_ < 0 || window.empty()) {
-            *error = "the program's window did not appear";
+        program_ = Spawn({(bench_dir.parent_path() / "ostrelind-setup").string(), "-game", "doom"},
+                         Environment());
+        if (program_ < 0) {
+            *error = "the program did not start";
             return false;
         }
-        window_ = window;
-        // Start-up has given the window its title once the main menu is up.
-        for (int i = 0; i < 200 && Output("xdotool getwindowname " + window_).empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The window with a title: SDL may destroy the first window it made (to make one for
+        // OpenGL), and start-up names the window once the main menu is up.
+        const std::string pid = std::to_string(program_);
+        window_ = Output("timeout 30 sh -c 'while kill -0 " + pid + " 2>/dev/null" +
+                         "; do for w in $(xdotool search --onlyvisible --pid " + pid +
+                         " 2>/dev/null); do [ -n \"$(xdotool getwindowname $w 2>/dev/null)\" ] "
+                         "&& echo $w && exit; done; sleep 0.05; done'");
+        if (window_.empty()) {
+            *error = "the program's window did not appear";
+            return false;
         }
         Output("xdotool windowfocus --sync " + window_);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -99,7 +99,10 @@ bool MakeWindow(const TsFont& chosen) {
 
 int Open(const TsRgb* palette) {
     SdlGuardXErrors();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SdlX11HoldServer();
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SdlX11ReleaseServer();
+    if (started != 0) {
         return 0;
     }
     if (LandedOnInvisibleDriver()) {

@@ -15,6 +15,10 @@ namespace {
 
 XErrorHandler previous_x_handler = nullptr;
 bool x_errors_guarded = false;
+Display* held_server = nullptr;
+
+constexpr int kHoldAttempts = 20;
+constexpr Uint32 kHoldRetryMs = 100;
 
 // SDL wakes its own wait by sending the window an event over a second connection, which the X
 // server orders freely against the window's destruction on the first: a wake-up that arrives
@@ -27,6 +31,15 @@ int HandleXError(Display* display, XErrorEvent* error) {
         return 0;
     }
     return previous_x_handler != nullptr ? previous_x_handler(display, error) : 0;
+}
+
+// SDL's video starts on X11 when a display is named and no driver, or X11 among others, is
+// asked for.
+bool VideoMayStartOnX11() {
+    const char* display = SDL_getenv("DISPLAY");
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return display != nullptr && display[0] != '\0' &&
+           (asked == nullptr || asked[0] == '\0' || SDL_strcasestr(asked, "x11") != nullptr);
 }
 
 } // namespace
@@ -68,4 +81,25 @@ void SdlGuardXErrors() {
     }
     x_errors_guarded = true;
     previous_x_handler = XSetErrorHandler(HandleXError);
+}
+
+void SdlX11HoldServer() {
+    if (held_server != nullptr || !VideoMayStartOnX11()) {
+        return;
+    }
+    // SDL's threads (and Mesa's) use Xlib too; this must come before the first connection.
+    XInitThreads();
+    for (int attempt = 0; attempt < kHoldAttempts && held_server == nullptr; ++attempt) {
+        if (attempt > 0) {
+            SDL_Delay(kHoldRetryMs);
+        }
+        held_server = XOpenDisplay(nullptr);
+    }
+}
+
+void SdlX11ReleaseServer() {
+    if (held_server != nullptr) {
+        XCloseDisplay(held_server);
+        held_server = nullptr;
+    }
 }

@@ -1,7 +1,8 @@
 // What the SDL screen knows of X11 and of Mesa's OpenGL: the display connection a short wait
-// sleeps on, whether SDL's OpenGL renderer draws on the processor, and which X errors must not
-// end the program. Elsewhere (another system or video driver) the answers are the null ones
-// (sdl_x11_null.cpp): no connection, not on the processor, no errors to guard against.
+// sleeps on, whether SDL's OpenGL renderer draws on the processor, which X errors must not end
+// the program, and an X server held up while SDL connects. Elsewhere (another system or video
+// driver) the answers are the null ones (sdl_x11_null.cpp): no connection, not on the processor,
+// no errors to guard against, nothing to hold.
 #pragma once
 
 struct SDL_Window;
@@ -19,3 +20,10 @@ bool SdlWaitOnConnection(int connection, int timeout_ms);
 // when an event sent to it arrives is dropped instead of ending the program, and every other
 // error goes on to the handler that was there before.
 void SdlGuardXErrors();
+// Before SDL starts its video on X11 (its own choice or the one asked for, with a display named):
+// opens a connection of the screen's own and keeps it until SdlX11ReleaseServer. An X server
+// resets when its last client leaves, and a connection made during the reset is dropped, which
+// makes SDL give up its X11 driver; while this one is open the server cannot reset. A server
+// that does not answer (resetting, or not up yet) is asked again for about two seconds.
+void SdlX11HoldServer();
+void SdlX11ReleaseServer();

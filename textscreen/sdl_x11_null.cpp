@@ -13,3 +13,7 @@ bool SdlWaitOnConnection(int, int) {
 }
 
 void SdlGuardXErrors() {}
+
+void SdlX11HoldServer() {}
+
+void SdlX11ReleaseServer() {}

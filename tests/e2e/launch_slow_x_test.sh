@@ -4,8 +4,8 @@
 # window's destruction on the first; the preloaded shim holds back that connection's writes so
 # it always does. The program must still save, start the game and end normally.
 . "$(dirname "$0")/lib.sh"
-shim="$E2E_BUILD/tools/libx_write_delay.so"
-[ -f "$shim" ] || e2e_fail "the write-delay shim was not built: $shim"
+shim="$E2E_BUILD/tools/libx_slow_server.so"
+[ -f "$shim" ] || e2e_fail "the slow-server shim was not built: $shim"
 e2e_start_x
 e2e_iwads doom2.wad
 config_files=("$E2E_CONFIG/default.cfg" "$E2E_CONFIG/ostrelind-doom.cfg")

@@ -133,47 +133,31 @@ e2e_run() {
         cp "$E2E_BIN/ostrelind-setup" "$E2E_BIN/$name"
     fi
     # E2E_PRELOAD names a library preloaded into the program alone.
-    local launcher=() attempt
+    local launcher=()
     [ -z "${E2E_PRELOAD:-}" ] || launcher=(env "LD_PRELOAD=$E2E_PRELOAD")
-    for attempt in 1 2; do
-        "${launcher[@]}" "$E2E_BIN/$name" "$@" >"$E2E_ROOT/program.out" \
-            2>"$E2E_ROOT/program.err" &
-        E2E_PID=$!
-        # Now and then SDL's X11 driver does not start on a fresh Xvfb and SDL falls back to its
-        # invisible driver, which the program refuses at once; one more start tells that apart
-        # from a program that never opens its screen.
-        local tries=0
-        while [ $tries -lt 20 ] && kill -0 "$E2E_PID" 2>/dev/null &&
-            [ -z "$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | head -n 1)" ]; do
-            sleep 0.05
-            tries=$((tries + 1))
-        done
-        if [ "$attempt" = 1 ] && ! kill -0 "$E2E_PID" 2>/dev/null &&
-            grep -q "Failed to initialize GUI" "$E2E_ROOT/program.err"; then
-            wait "$E2E_PID" 2>/dev/null || true
-            echo "note: the screen did not open; starting the program once more" >&2
-            continue
-        fi
-        break
-    done
+    "${launcher[@]}" "$E2E_BIN/$name" "$@" >"$E2E_ROOT/program.out" \
+        2>"$E2E_ROOT/program.err" &
+    E2E_PID=$!
 }
 
-# Waits for the program's window and focuses it; prints its window id.
+# Waits for the program's window and focuses it; prints its window id. Only a window with a
+# title counts: SDL may destroy the first window it made (to make one for OpenGL), and start-up
+# names the window once it has its icon.
 e2e_window() {
-    local id="" deadline=$((SECONDS + E2E_TIMEOUT))
+    local ids id="" candidate deadline=$((SECONDS + E2E_TIMEOUT))
     # One search at a time, again and again: a search that meets a window being destroyed (the
     # program run before this one closing its own) ends with an X error instead of waiting on.
     while :; do
-        id=$(timeout 10 xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | head -n 1) ||
-            true
+        ids=$(timeout 10 xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null) || true
+        for candidate in $ids; do
+            if [ -n "$(xdotool getwindowname "$candidate" 2>/dev/null)" ]; then
+                id=$candidate
+                break
+            fi
+        done
         [ -n "$id" ] && break
         kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended before its window appeared"
-        [ $SECONDS -lt $deadline ] || e2e_fail "no window appeared"
-        sleep 0.1
-    done
-    # The window shows before start-up has given it its icon and title.
-    while [ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ]; do
-        [ $SECONDS -lt $deadline ] || e2e_fail "the window got no title"
+        [ $SECONDS -lt $deadline ] || e2e_fail "no window with a title appeared"
         sleep 0.05
     done
     xdotool windowfocus --sync "$id"

@@ -1,9 +1,13 @@
-// Preloaded into a whole program by the tests: holds back everything the process writes on one
-// of its X connections (by default its second, where SDL sends its wake-ups) and delivers it a
-// while later, in order, from a thread of its own; the writer is told at once that all went out.
-// A busy X server that handles the other connection first behaves like this, only now and then.
+// Preloaded into a whole program by the tests, it makes the X server seem slow in two ways.
+// It holds back everything the process writes on one of its X connections (by default its
+// second, where SDL sends its wake-ups) and delivers it a while later, in order, from a thread of
+// its own; the writer is told at once that all went out. A busy X server that serves the other
+// connection first behaves like this, only now and then.
 //   OST_X_DELAY_CONNECTION  which successful connection to an X server, counted from 1 (2)
 //   OST_X_DELAY_MS          how long each write is held back (300)
+// And it refuses the process's connections to an X server for a while after it started, as a
+// server that is resetting (or not up yet) does.
+//   OST_X_REFUSE_MS         how long connections are refused (0)
 #include <dlfcn.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -49,6 +53,8 @@ struct State {
     std::deque<Held> held;
     bool thread_started = false;
 };
+
+const Clock::time_point loaded = Clock::now();
 
 State& TheState() {
     static State* state = new State;
@@ -139,8 +145,14 @@ ssize_t Total(const iovec* parts, int count) {
 
 extern "C" int connect(int fd, const sockaddr* address, socklen_t length) {
     static const auto real = Real<int (*)(int, const sockaddr*, socklen_t)>("connect");
+    const bool to_x_server = IsXServerAddress(address, length);
+    if (to_x_server &&
+        Clock::now() - loaded < std::chrono::milliseconds(Setting("OST_X_REFUSE_MS", 0))) {
+        errno = ECONNREFUSED;
+        return -1;
+    }
     const int result = real(fd, address, length);
-    if (result == 0 && IsXServerAddress(address, length)) {
+    if (result == 0 && to_x_server) {
         State& state = TheState();
         std::lock_guard guard(state.lock);
         if (++state.connections == Setting("OST_X_DELAY_CONNECTION", 2)) {
