@@ -1,9 +1,10 @@
 // Preloaded into a whole program by the tests, it makes the X server seem slow in two ways.
-// It holds back everything the process writes on one of its X connections (by default its
-// second, where SDL sends its wake-ups) and delivers it a while later, in order, from a thread of
-// its own; the writer is told at once that all went out. A busy X server that serves the other
-// connection first behaves like this, only now and then.
-//   OST_X_DELAY_CONNECTION  which successful connection to an X server, counted from 1 (2)
+// It holds back everything the process writes on one of its X connections and delivers it a
+// while later, in order, from a thread of its own; the writer is told at once that all went out.
+// By default that is the program's third: the screen opens one of its own and holds it while SDL
+// opens its two, and SDL sends its wake-ups over its second. A busy X server that serves the
+// other connections first behaves like this, only now and then.
+//   OST_X_DELAY_CONNECTION  which successful connection to an X server, counted from 1 (3)
 //   OST_X_DELAY_MS          how long each write is held back (300)
 // And it refuses the process's connections to an X server for a while after it started, as a
 // server that is resetting (or not up yet) does.
@@ -155,7 +156,7 @@ extern "C" int connect(int fd, const sockaddr* address, socklen_t length) {
     if (result == 0 && to_x_server) {
         State& state = TheState();
         std::lock_guard guard(state.lock);
-        if (++state.connections == Setting("OST_X_DELAY_CONNECTION", 2)) {
+        if (++state.connections == Setting("OST_X_DELAY_CONNECTION", 3)) {
             state.fd = fd;
         }
     }
