@@ -13,6 +13,14 @@ if(MINGW)
                                                           NOMINMAX __USE_MINGW_ANSI_STDIO=1)
 endif()
 
+if(NOT WIN32 AND NOT OSTRELIND_SANITIZE AND NOT OSTRELIND_FUZZ)
+    # Debian's hardening: checked string and memory functions where the optimiser can see the
+    # sizes, and a relocation table made read-only before main runs.
+    target_compile_definitions(ostrelind_options INTERFACE
+                               $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    target_link_options(ostrelind_options INTERFACE LINKER:-z,relro LINKER:-z,now)
+endif()
+
 if(OSTRELIND_SANITIZE OR OSTRELIND_FUZZ)
     set(sanitizers address,undefined)
     add_compile_options(-fsanitize=${sanitizers} -fno-omit-frame-pointer

@@ -60,6 +60,7 @@ bool TerminalAskedFor() {
 } // namespace
 
 void SU_OpenSetupScreen() {
+    TS_SetWindowClass(OST_WINDOW_CLASS);
     const bool terminal = TerminalAskedFor() && TS_ChooseBackend("terminal");
     if (!TS_OpenScreen() && (terminal || !OpenWithSdlsOwnDriver())) {
         std::fputs("Failed to initialize GUI\n", stderr);

@@ -91,3 +91,6 @@ int TS_CallEventHook(SDL_Event* event);
 bool TS_SdlDevicesRunning();
 bool TS_PollSdlDevices();
 void TS_QuitSdl();
+
+// The window class the program asked for (TS_SetWindowClass); empty for the back end's own.
+const char* TS_WindowClass();

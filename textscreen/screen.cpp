@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "common/i_system.h"
 #include "textscreen/backend.h"
@@ -182,6 +183,9 @@ void ForgetShownCells() {
     focus_sent = false;
 }
 
+// Kept across screens: a screen opened again is the same program's window.
+std::string window_class;
+
 } // namespace
 
 int TS_CallEventHook(SDL_Event* event) {
@@ -228,6 +232,14 @@ int TS_OpenScreen() {
     ForgetShownCells();
     screen_open = true;
     return 1;
+}
+
+void TS_SetWindowClass(const char* name) {
+    window_class = name;
+}
+
+const char* TS_WindowClass() {
+    return window_class.c_str();
 }
 
 void TS_CloseScreen() {

@@ -37,6 +37,10 @@ bool TS_HasBackend(const char* name);
 // 1 on success, 0 when the back end cannot open (for SDL: no video subsystem, window or
 // renderer).
 int TS_OpenScreen();
+// The class the window opened next is given on X11 (WM_CLASS), which a desktop entry's
+// StartupWMClass names; empty (the default) leaves SDL's own, the program file's name. A
+// class the user set in SDL_VIDEO_X11_WMCLASS wins.
+void TS_SetWindowClass(const char* name);
 void TS_CloseScreen();
 int TS_ScreenIsOpen();
 

@@ -97,8 +97,31 @@ bool MakeWindow(const TsFont& chosen) {
     return screen.renderer != nullptr;
 }
 
+// SDL's X11 driver takes the window class from the environment alone, when video starts. It is
+// set while the screen opens and no longer, so the games started later name their own windows.
+class LentWindowClass {
+  public:
+    LentWindowClass() : lent_(*TS_WindowClass() != '\0' && !PL_GetEnv(kVariable)) {
+        if (lent_) {
+            PL_SetEnv(kVariable, TS_WindowClass());
+        }
+    }
+    ~LentWindowClass() {
+        if (lent_) {
+            PL_SetEnv(kVariable, nullptr);
+        }
+    }
+    LentWindowClass(const LentWindowClass&) = delete;
+    LentWindowClass& operator=(const LentWindowClass&) = delete;
+
+  private:
+    static constexpr char kVariable[] = "SDL_VIDEO_X11_WMCLASS";
+    bool lent_;
+};
+
 int Open(const TsRgb* palette) {
     SdlGuardXErrors();
+    const LentWindowClass lent_class;
     SdlX11HoldServer();
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     SdlX11ReleaseServer();

@@ -126,16 +126,19 @@ e2e_start_x() {
 
 # e2e_run <program name in the bin directory> [arguments...]: starts the program in the
 # background, its output in program.out / program.err.
+# With E2E_BY_PATH set the name is started alone, found through PATH, as a menu entry starts it.
 e2e_run() {
-    local name=$1
+    local name=$1 command=$E2E_BIN/$1
     shift
-    if [ "$name" != ostrelind-setup ] && [ ! -e "$E2E_BIN/$name" ]; then
+    if [ -n "${E2E_BY_PATH:-}" ]; then
+        command=$name
+    elif [ "$name" != ostrelind-setup ] && [ ! -e "$E2E_BIN/$name" ]; then
         cp "$E2E_BIN/ostrelind-setup" "$E2E_BIN/$name"
     fi
     # E2E_PRELOAD names a library preloaded into the program alone.
     local launcher=()
     [ -z "${E2E_PRELOAD:-}" ] || launcher=(env "LD_PRELOAD=$E2E_PRELOAD")
-    "${launcher[@]}" "$E2E_BIN/$name" "$@" >"$E2E_ROOT/program.out" \
+    "${launcher[@]}" "$command" "$@" >"$E2E_ROOT/program.out" \
         2>"$E2E_ROOT/program.err" &
     E2E_PID=$!
 }

@@ -18,11 +18,11 @@ fi
 empty=$(find "$prefix" -type d -empty)
 [ -z "$empty" ] || fail "empty directories installed: $empty"
 [ -x "$prefix/bin/ostrelind-setup" ] || fail "the program is not executable"
-check_links "$prefix"
+check_links "$prefix" bin
 check_version "$prefix/bin/ostrelind-heretic-setup"
 
-# Hints are left out: the entry belongs to both the Game and the Settings menus on purpose.
-out=$(desktop-file-validate --no-hints "$prefix/share/applications/$APP_ID.desktop" 2>&1) ||
+# Hints count too: an entry with two main categories shows twice in some menus.
+out=$(desktop-file-validate "$prefix/share/applications/$APP_ID.desktop" 2>&1) ||
     fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
 
@@ -43,14 +43,15 @@ for command in "validate --no-net --pedantic $prefix/share/metainfo/$APP_ID.meta
 done
 
 # The manual page, through each of its names; groff's warnings go to standard error.
-for page in "$prefix"/share/man/man6/*.6; do
+check_gzip "$prefix/share/man/man6/ostrelind-setup.6.gz"
+for page in "$prefix"/share/man/man6/*.6.gz; do
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$INSTALL_WORK/page.txt" \
         2>"$INSTALL_WORK/man.err" || fail "man -l $page failed: $(cat "$INSTALL_WORK/man.err")"
     [ ! -s "$INSTALL_WORK/man.err" ] || fail "man warns about $page: $(cat "$INSTALL_WORK/man.err")"
     grep -q '^EXIT STATUS' "$INSTALL_WORK/page.txt" || fail "$page does not render"
 done
 # Each name has its own entry in the page's NAME line, which is what "man NAME" looks up.
-names=$(lexgrog "$prefix/share/man/man6/ostrelind-setup.6" | sed -E 's/.*: "([^ ]+) - .*/\1/')
+names=$(lexgrog "$prefix/share/man/man6/ostrelind-setup.6.gz" | sed -E 's/.*: "([^ ]+) - .*/\1/')
 for game in "" "${GAMES[@]/%/-}"; do
     grep -qx -- "ostrelind-${game}setup" <<<"$names" ||
         fail "the manual page's NAME line lacks ostrelind-${game}setup"

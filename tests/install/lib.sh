@@ -26,15 +26,18 @@ GAMES=(doom heretic hexen strife)
 ICON_SIZES=(16 32 48 64 128)
 APP_ID=org.ostrelind_doom.setup
 
-# Every file and link an installation holds, relative to its prefix, sorted.
+# expected_files [prefix|package]: every file and link an installation holds, relative to its
+# prefix, sorted. Installed into a prefix the programs are in bin/; the Debian package keeps them
+# in games/ and adds its changelog and lintian's overrides.
 expected_files() {
-    local game size
+    local layout=${1:-prefix} game size programs=bin
+    [ "$layout" = package ] && programs=games
     {
-        echo bin/ostrelind-setup
-        echo share/man/man6/ostrelind-setup.6
+        echo "$programs/ostrelind-setup"
+        echo share/man/man6/ostrelind-setup.6.gz
         for game in "${GAMES[@]}"; do
-            echo "bin/ostrelind-$game-setup"
-            echo "share/man/man6/ostrelind-$game-setup.6"
+            echo "$programs/ostrelind-$game-setup"
+            echo "share/man/man6/ostrelind-$game-setup.6.gz"
         done
         echo "share/applications/$APP_ID.desktop"
         echo "share/metainfo/$APP_ID.metainfo.xml"
@@ -42,21 +45,33 @@ expected_files() {
             echo "share/icons/hicolor/${size}x$size/apps/ostrelind-setup.png"
         done
         echo share/doc/ostrelind-setup/copyright
+        if [ "$layout" = package ]; then
+            echo share/doc/ostrelind-setup/changelog.Debian.gz
+            echo share/lintian/overrides/ostrelind-setup
+        fi
     } | LC_ALL=C sort
 }
 
-# check_links PREFIX: each per-game name and its manual page are relative links to the program
-# and its page, so a staged or moved tree still works.
+# check_links PREFIX PROGRAM_DIR: each per-game name and its manual page are relative links to
+# the program and its page, so a staged or moved tree still works.
 check_links() {
-    local prefix=$1 game target
+    local prefix=$1 programs=$2 game target
     for game in "${GAMES[@]}"; do
-        target=$(readlink "$prefix/bin/ostrelind-$game-setup") ||
-            fail "bin/ostrelind-$game-setup is not a link"
-        [ "$target" = ostrelind-setup ] || fail "bin/ostrelind-$game-setup points at $target"
-        target=$(readlink "$prefix/share/man/man6/ostrelind-$game-setup.6") ||
-            fail "ostrelind-$game-setup.6 is not a link"
-        [ "$target" = ostrelind-setup.6 ] || fail "ostrelind-$game-setup.6 points at $target"
+        target=$(readlink "$prefix/$programs/ostrelind-$game-setup") ||
+            fail "$programs/ostrelind-$game-setup is not a link"
+        [ "$target" = ostrelind-setup ] || fail "$programs/ostrelind-$game-setup points at $target"
+        target=$(readlink "$prefix/share/man/man6/ostrelind-$game-setup.6.gz") ||
+            fail "ostrelind-$game-setup.6.gz is not a link"
+        [ "$target" = ostrelind-setup.6.gz ] || fail "ostrelind-$game-setup.6.gz points at $target"
     done
+}
+
+# check_gzip FILE: compressed as Debian wants, "gzip -9n": no name or time stored, best level.
+check_gzip() {
+    local file=$1 header
+    header=$(od -An -tx1 -N10 "$file" | tr -d ' \n')
+    # Magic, deflate, no flags (so no name), time 0, "maximum compression", any system.
+    [[ "$header" == 1f8b08000000000002* ]] || fail "$file is not compressed with gzip -9n"
 }
 
 # check_version PROGRAM: it answers "-version" with the banner and exit status 0.
