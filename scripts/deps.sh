@@ -4,21 +4,24 @@
 # python3: the build draws the desktop icons with data/make_icon.py. libncurses-dev: the terminal
 # screen (ncursesw, found through pkg-config). libx11-dev: the SDL screen's X11 adapter calls
 # Xlib itself. nlohmann-json3-dev: Heroic Games Launcher's lists of installed games are JSON.
+# dpkg-dev and file: cpack's Debian package (dpkg-shlibdeps). The README's Install section lists
+# the same packages.
 OST_BUILD_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-net-dev python3
-    libncurses-dev libx11-dev nlohmann-json3-dev"
+    libncurses-dev libx11-dev nlohmann-json3-dev dpkg-dev file"
 # xfonts-base: SDL's X11 message box needs a core font, which Xvfb alone does not bring.
 # python3: the whole-program runs send window-manager requests with it, and scripts/check
 # finds include cycles with it; clang-format: scripts/check's formatting check.
 # desktop-file-utils, appstream, man-db, groff-base: the installation test validates the menu
 # entry, the metadata and the manual page; dpkg-dev and file: cpack's Debian package
-# (dpkg-shlibdeps); git: scripts/check lists the tracked files with it. tmux: the terminal screen's
-# tests run the program in its panes.
+# (dpkg-shlibdeps); lintian: the package test; git: scripts/check lists the tracked files with
+# it. tmux: the terminal screen's tests run the program in its panes.
 OST_TEST_PACKAGES="git clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb
     xfonts-base xdotool x11-utils iproute2 util-linux procps imagemagick python3 locales
-    desktop-file-utils appstream man-db groff-base dpkg-dev file tmux"
-# The Windows cross build and its tests under Wine (scripts/build-windows).
+    desktop-file-utils appstream man-db groff-base dpkg-dev file tmux lintian"
+# The Windows cross build and its tests under Wine (scripts/build-windows); icoutils: the zip's
+# test reads the program's resources with wrestool.
 OST_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 libgtest-dev
-    dpkg-dev"
+    dpkg-dev icoutils"
 
 ost_install_packages() {
     local missing=() package
