@@ -2,7 +2,9 @@
 """Makes the window icon: data/make_icon.py rewrites data/icon.cpp (and icon.png with -png).
 
 With --hicolor DIR --sizes N... it writes only the desktop's icon theme files instead, the same
-picture drawn N x N as DIR/<N>x<N>/apps/NAME.png (the build runs this).
+picture drawn N x N as DIR/<N>x<N>/apps/NAME.png (the build runs this). With --ico FILE
+--sizes N... it writes only a Windows icon file holding the picture at each size, for the
+program file's icon resource.
 
 A 128 x 128 picture of a text-mode window on a dark blue (4, 20, 64) tile with rounded,
 soft-edged corners on a transparent ground: a grey title bar, a bright cyan frame and a few
@@ -81,7 +83,7 @@ def render(size=SIZE):
     return pixels
 
 
-def write_png(path, pixels, size=SIZE):
+def png_bytes(pixels, size=SIZE):
     raw = b"".join(b"\0" + b"".join(bytes(p) for p in pixels[y * size:(y + 1) * size])
                    for y in range(size))
 
@@ -89,21 +91,47 @@ def write_png(path, pixels, size=SIZE):
         return (struct.pack(">I", len(body)) + kind + body
                 + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
 
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def write_whole(path, data):
     # Written whole under another name first: an interrupted build leaves no torn icon behind.
     with open(path + ".part", "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6,
-                                                                   0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        f.write(data)
     os.replace(path + ".part", path)
+
+
+def write_png(path, pixels, size=SIZE):
+    write_whole(path, png_bytes(pixels, size))
+
+
+def write_ico(path, sizes):
+    """An icon file of PNG images, one per size (256 is stored as 0 in its directory entry)."""
+    images = [png_bytes(render(size), size) for size in sizes]
+    offset = 6 + 16 * len(images)
+    header = struct.pack("<HHH", 0, 1, len(images))
+    for size, image in zip(sizes, images):
+        header += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    write_whole(path, header + b"".join(images))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("-png", action="store_true", help="also write icon.png to look at")
     parser.add_argument("--hicolor", metavar="DIR", help="write only the icon theme's PNG files")
-    parser.add_argument("--sizes", type=int, nargs="+", default=[SIZE], help="with --hicolor")
+    parser.add_argument("--ico", metavar="FILE", help="write only a Windows icon file")
+    parser.add_argument("--sizes", type=int, nargs="+", default=[SIZE],
+                        help="with --hicolor or --ico (at most 256)")
     parser.add_argument("--name", default="ostrelind-setup", help="icon name (with --hicolor)")
     args = parser.parse_args()
+    if args.ico:
+        if any(not 1 <= size <= 256 for size in args.sizes):
+            parser.error("an icon file holds sizes from 1 to 256")
+        write_ico(args.ico, args.sizes)
+        return
     if args.hicolor:
         for size in args.sizes:
             folder = os.path.join(args.hicolor, "%dx%d" % (size, size), "apps")
