@@ -58,38 +58,10 @@ for game in "" "${GAMES[@]/%/-}"; do
 done
 
 # Each icon is a PNG of its size, and the largest holds exactly the window icon's pixels.
-window_icon=$(dirname "$0")/../../data/icon.cpp
-python3 - "$prefix/share/icons/hicolor" "$window_icon" "${ICON_SIZES[@]}" <<'PY'
-import re, struct, sys, zlib
-theme, source, sizes = sys.argv[1], sys.argv[2], [int(s) for s in sys.argv[3:]]
-
-def read_png(path):
-    """Size and RGBA rows of a PNG as make_icon.py writes it: one IDAT chunk, rows unfiltered."""
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path + ": not a PNG"
-    chunks, pos = {}, 8
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        chunks[kind] = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
-    assert (depth, colour, interlace) == (8, 6, 0), path + ": not 8-bit RGBA"
-    raw, stride = zlib.decompress(chunks[b"IDAT"]), width * 4 + 1
-    assert all(raw[y * stride] == 0 for y in range(height)), path + ": filtered rows"
-    return width, height, b"".join(raw[y * stride + 1:(y + 1) * stride] for y in range(height))
-
-
-for size in sizes:
-    path = "%s/%dx%d/apps/ostrelind-setup.png" % (theme, size, size)
-    width, height, pixels = read_png(path)
-    assert (width, height) == (size, size), "%s is %d x %d" % (path, width, height)
-    assert any(pixels[3::4]), path + " is fully transparent"
-
-# The built-in icon's bytes are alpha, blue, green, red for each pixel.
-table = open(source).read().split("{", 1)[1]
-words = bytes(int(v, 16) for v in re.findall(r"0x([0-9a-f]{2})", table))
-window_icon = b"".join(bytes((r, g, b, a)) for a, b, g, r in zip(*[iter(words)] * 4))
-_, _, largest = read_png("%s/128x128/apps/ostrelind-setup.png" % theme)
-assert largest == window_icon, "the 128 x 128 icon is not the window icon's picture"
-PY
+icons=()
+for size in "${ICON_SIZES[@]}"; do
+    icons+=("$size=$prefix/share/icons/hicolor/${size}x$size/apps/ostrelind-setup.png")
+done
+python3 "$(dirname "$0")/icon_check.py" "$(dirname "$0")/../../data/icon.cpp" "${icons[@]}" ||
+    fail "the desktop icons are not the window icon's picture"
 echo "install layout: ok"
