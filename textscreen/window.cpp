@@ -284,7 +284,18 @@ std::string TS_FitMessage(std::string_view text) {
     std::string out;
     std::size_t column = 0;
     while (!text.empty()) {
-        const std::size_t end = text.find_first_of(" \n");
+        std::size_t end = text.find_first_of(" \n");
+        // A word wider than the box (a long path) is broken where the line is full, as no
+        // blank would ever let it fit.
+        const bool broken =
+            end == std::string_view::npos ? text.size() > kMessageColumns : end > kMessageColumns;
+        if (broken) {
+            end = kMessageColumns;
+            // Never inside a UTF-8 character.
+            while (end > 1 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) {
+                --end;
+            }
+        }
         const std::string_view word = text.substr(0, end);
         if (column > 0 && column + 1 + word.size() > kMessageColumns) {
             out += '\n';
@@ -295,8 +306,14 @@ std::string TS_FitMessage(std::string_view text) {
         }
         out += word;
         column += word.size();
-        if (end == std::string_view::npos) {
+        if (end == std::string_view::npos || end == text.size()) {
             break;
+        }
+        if (broken) {
+            text.remove_prefix(end);
+            out += '\n';
+            column = 0;
+            continue;
         }
         if (text[end] == '\n') {
             out += '\n';

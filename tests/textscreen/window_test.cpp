@@ -86,6 +86,30 @@ TEST_F(WindowTest, MessageTextIsCutAt255Bytes) {
     EXPECT_EQ(box->width, 255);
 }
 
+// A path too long for one line is broken where the line is full, so the whole box stays on the
+// screen and no character is lost (nor a UTF-8 one split apart).
+TEST_F(WindowTest, FittedMessageWithAWordWiderThanTheScreenKeepsToIt) {
+    const std::string dir = "/home/player/" + Repeat("games-", 10) + "é" + Repeat("x", 40);
+    const std::string text = "Failed to start " + dir + "/ostrelind-doom: No such file";
+    const std::string fitted = TS_FitMessage(text);
+    std::string rejoined;
+    for (const char c : fitted) {
+        if (c != '\n') {
+            rejoined += c;
+        }
+    }
+    EXPECT_EQ(rejoined, "Failed to start" + dir + "/ostrelind-doom: No such file");
+    TsWindow* box = TS_ShowMessage("Error", "%s", fitted.c_str());
+    TS_PaintDesktop();
+    EXPECT_GE(box->frame_x, 0);
+    EXPECT_LE(box->frame_x + box->frame_w, 80);
+    const std::vector<std::string> lines = ScreenLines();
+    EXPECT_NE(lines[box->frame_y + 3].find("│ Failed to start"), std::string::npos);
+    EXPECT_NE(lines[box->frame_y + 4].find("│ /home/player/games-"), std::string::npos);
+    EXPECT_NE(lines[box->frame_y + 5].find("éxxx"), std::string::npos)
+        << "the two bytes of é begin the next line together";
+}
+
 struct GeometryCase {
     int content_width;
     bool titled;
