@@ -1,13 +1,20 @@
 // The whole program on a private Xvfb display while its "Find Internet server" list polls a
-// master search of 100 stand-in game servers, all inside a private network namespace: the
-// program's CPU time as a share of one core over the search, against the same program idling
-// on its main menu for as long. The desktop repaints after every 1 ms tick, so the search
-// figure is mostly the cost of a frame.
+// master search of 10, 100 and 1000 stand-in game servers, all inside a private network
+// namespace: the program's CPU time over each search against an event-driven bare client of the
+// same protocol (plain sockets, no screen) searching the same servers, and the CPU of one Page
+// Down through the finished list at 10 and at 1000 rows. The last line gives the ratios:
+// the program over the bare client at 100 and 1000 servers, the program's CPU per server at
+// 1000 over that at 100, and a Page Down at 1000 rows over one at 10.
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +23,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int SERVERS = 100;
+constexpr int PAGE_DOWNS = 20;
 
 using ost_bench::CpuSeconds;
 using ost_bench::Spawn;
@@ -60,16 +69,6 @@ class Session {
         fs::create_directories(root_ / "data");
         fs::create_directories(root_ / "home");
         log_ = (root_ / "queries.log").string();
-
-        master_ = std::make_unique<ost_test::StandInServer>(
-            "master", std::vector<std::string>{"--bind", "127.0.0.1:2342"});
-        servers_ = std::make_unique<ost_test::StandInServer>(
-            "game", std::vector<std::string>{"--count", std::to_string(SERVERS), "--register",
-                                             "127.0.0.1:2342", "--log", log_});
-        if (!master_->ready() || servers_->ports().size() != SERVERS) {
-            *error = "the stand-in servers did not start";
-            return false;
-        }
         int fds[2];
         if (pipe(fds) != 0) {
             *error = "no pipe";
@@ -126,6 +125,19 @@ class Session {
         }
     }
 
+    // A master at 127.0.0.1:2342 (the built-in name's address here) and count servers
+    // registered with it, in place of the last ones.
+    bool Servers(int count) {
+        servers_.reset();
+        master_.reset();
+        master_ = std::make_unique<ost_test::StandInServer>(
+            "master", std::vector<std::string>{"--bind", "127.0.0.1:2342"});
+        servers_ = std::make_unique<ost_test::StandInServer>(
+            "game", std::vector<std::string>{"--count", std::to_string(count), "--register",
+                                             "127.0.0.1:2342", "--log", log_});
+        return master_->ready() && servers_->ports().size() == static_cast<std::size_t>(count);
+    }
+
     pid_t program() const { return program_; }
     std::size_t Queries() const { return LineCount(log_); }
 
@@ -180,33 +192,142 @@ class Session {
 
 Session* g_session = nullptr;
 
+// What each search cost, by server count, for the ratio line.
+std::map<int, double> g_program_cpu;
+std::map<int, double> g_bare_cpu;
+std::map<int, double> g_page_down_cpu;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// The protocol as an event-driven client speaks it: the master's list, then one query every
+// 50 ms in the list's order, sleeping in poll until a datagram or the next send is due. Ends
+// once every listed server has answered; false after a minute.
+bool BareSearch(int servers) {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in master{};
+    master.sin_family = AF_INET;
+    master.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    master.sin_port = htons(2342);
+    const auto send_type = [&](const sockaddr_in& to, unsigned type) {
+        const char bytes[2] = {static_cast<char>(type >> 8), static_cast<char>(type & 0xff)};
+        sendto(fd, bytes, sizeof bytes, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    };
+    send_type(master, 2);
+    send_type(master, 11);
+    auto last_send = Clock::now();
+    const auto give_up = last_send + std::chrono::minutes(1);
+    std::vector<sockaddr_in> targets;
+    std::set<std::pair<std::uint32_t, std::uint16_t>> listed;
+    std::set<std::pair<std::uint32_t, std::uint16_t>> answered;
+    std::size_t next = 0;
+    while (answered.size() < static_cast<std::size_t>(servers) && Clock::now() < give_up) {
+        const auto due = last_send + std::chrono::milliseconds(50);
+        int timeout = 1000;
+        if (next < targets.size()) {
+            timeout = static_cast<int>(std::max<long long>(
+                0, std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count()));
+        }
+        pollfd waiting{fd, POLLIN, 0};
+        if (poll(&waiting, 1, timeout) > 0) {
+            char buffer[1500];
+            sockaddr_in from{};
+            socklen_t size = sizeof from;
+            const ssize_t got =
+                recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
+            const unsigned type = got >= 2 ? (static_cast<unsigned char>(buffer[0]) << 8) |
+                                                 static_cast<unsigned char>(buffer[1])
+                                           : 0;
+            if (type == 3) {
+                for (ssize_t at = 2; at < got;) {
+                    const std::string entry(buffer + at);
+                    at += static_cast<ssize_t>(entry.size()) + 1;
+                    const std::size_t colon = entry.find(':');
+                    sockaddr_in to{};
+                    to.sin_family = AF_INET;
+                    to.sin_port = htons(static_cast<std::uint16_t>(
+                        colon == std::string::npos ? 2342 : std::atoi(entry.c_str() + colon + 1)));
+                    if (inet_pton(AF_INET, entry.substr(0, colon).c_str(), &to.sin_addr) == 1 &&
+                        listed.insert({to.sin_addr.s_addr, to.sin_port}).second) {
+                        targets.push_back(to);
+                    }
+                }
+            } else if (type == 14) {
+                answered.insert({from.sin_addr.s_addr, from.sin_port});
+            }
+        }
+        if (next < targets.size() && Clock::now() >= due) {
+            send_type(targets[next++], 13);
+            last_send = Clock::now();
+        }
+    }
+    close(fd);
+    return answered.size() >= static_cast<std::size_t>(servers);
+}
+
+// The bare client's CPU over one search, run in a child of its own so that its time is its own.
+double BareSearchCpu(int servers, bool* ok) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        _exit(BareSearch(servers) ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    *ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_BareClientSearch(benchmark::State& state) {
+    const int servers = static_cast<int>(state.range(0));
+    if (!g_session->Servers(servers)) {
+        state.SkipWithError("the stand-in servers did not start");
+        return;
+    }
+    double cpu = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        bool ok = false;
+        cpu = BareSearchCpu(servers, &ok);
+        if (!ok) {
+            state.SkipWithError("the bare client did not hear every server");
+            return;
+        }
+        state.SetIterationTime(Seconds(Clock::now() - start));
+    }
+    g_bare_cpu[servers] = cpu;
+    state.counters["cpu_ms"] = 1000 * cpu;
+}
+
 // From the main menu: "Join a Network Game" (the ninth button), then "Find server on
 // Internet..." (below the focused address box); the search runs until every server has been
-// asked and has answered. The idle figure is the program on its main menu for as long.
-void BM_ServerListPollingMasterSearch(benchmark::State& state) {
+// asked and has answered. At 10 and 1000 servers, Page Down then runs through the list.
+void BM_ProgramSearch(benchmark::State& state) {
     Session& session = *g_session;
-    double search_share = 0;
-    double idle_share = 0;
-    double search_seconds = 0;
-    int runs = 0;
+    const int servers = static_cast<int>(state.range(0));
+    if (!session.Servers(servers)) {
+        state.SkipWithError("the stand-in servers did not start");
+        return;
+    }
+    static bool on_join_button = false;
+    double cpu = 0;
+    double wall = 0;
     for (auto _ : state) {
-        const double idle_cpu = CpuSeconds(session.program());
-        const auto idle_start = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-        const double idle_wall = std::chrono::duration<double>(Clock::now() - idle_start).count();
-        idle_share += (CpuSeconds(session.program()) - idle_cpu) / idle_wall;
-
-        // The main menu keeps "Join a Network Game" selected after the first run.
-        if (runs++ == 0) {
+        if (!on_join_button) {
             session.Keys("Down Down Down Down Down Down Down Down");
+            on_join_button = true;
         }
         session.Keys("Return Down");
         const std::size_t asked = session.Queries();
-        const double cpu = CpuSeconds(session.program());
+        const double cpu_before = CpuSeconds(session.program());
         const auto start = Clock::now();
         session.Keys("Return");
-        while (session.Queries() < asked + SERVERS) {
-            if (Clock::now() - start > std::chrono::seconds(30)) {
+        while (session.Queries() < asked + static_cast<std::size_t>(servers)) {
+            if (Clock::now() - start > std::chrono::seconds(120)) {
                 state.SkipWithError("the servers were not all asked");
                 return;
             }
@@ -214,23 +335,48 @@ void BM_ServerListPollingMasterSearch(benchmark::State& state) {
         }
         // The last answer on its way back.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        search_share += (CpuSeconds(session.program()) - cpu) / wall;
-        search_seconds += wall;
+        wall = Seconds(Clock::now() - start);
+        cpu = CpuSeconds(session.program()) - cpu_before;
         state.SetIterationTime(wall);
+        if (servers == 10 || servers == 1000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const double pages_before = CpuSeconds(session.program());
+            std::string keys;
+            for (int i = 0; i < PAGE_DOWNS; ++i) {
+                keys += " Next";
+            }
+            session.Keys(keys);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            g_page_down_cpu[servers] = (CpuSeconds(session.program()) - pages_before) / PAGE_DOWNS;
+            state.counters["pagedown_ms"] = 1000 * g_page_down_cpu[servers];
+        }
         // Back to the main menu.
         session.Keys("Escape Escape");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
-    state.counters["search_s"] = search_seconds / runs;
-    state.counters["search_cpu_pct"] = 100 * search_share / runs;
-    state.counters["idle_cpu_pct"] = 100 * idle_share / runs;
+    g_program_cpu[servers] = cpu;
+    state.counters["cpu_ms"] = 1000 * cpu;
+    state.counters["wall_over_floor"] = wall / (servers * 0.05);
 }
 
-BENCHMARK(BM_ServerListPollingMasterSearch)
-    ->Iterations(2)
+BENCHMARK(BM_BareClientSearch)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramSearch)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+double Ratio(double a, double b) {
+    return b > 0 ? a / b : 0;
+}
 
 } // namespace
 
@@ -253,5 +399,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("serverlist ratios: cpu100 %.2f, cpu1000 %.2f, growth %.2f, pagedown %.2f\n",
+                Ratio(g_program_cpu[100], g_bare_cpu[100]),
+                Ratio(g_program_cpu[1000], g_bare_cpu[1000]),
+                Ratio(g_program_cpu[1000] / 1000, g_program_cpu[100] / 100),
+                Ratio(g_page_down_cpu[1000], g_page_down_cpu[10]));
     return 0;
 }
