@@ -42,7 +42,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int PAGE_DOWNS = 20;
+// Enough presses that the system's 10 ms accounting tick is small against their cost.
+constexpr int PAGE_DOWNS = 100;
 
 using ost_bench::CpuSeconds;
 using ost_bench::Spawn;
@@ -141,8 +142,8 @@ class Session {
     pid_t program() const { return program_; }
     std::size_t Queries() const { return LineCount(log_); }
 
-    void Keys(const std::string& keys) {
-        Output("xdotool key --clearmodifiers --delay 100 " + keys);
+    void Keys(const std::string& keys, int delay_ms = 100) {
+        Output("xdotool key --clearmodifiers --delay " + std::to_string(delay_ms) + " " + keys);
     }
 
   private:
@@ -345,7 +346,7 @@ void BM_ProgramSearch(benchmark::State& state) {
             for (int i = 0; i < PAGE_DOWNS; ++i) {
                 keys += " Next";
             }
-            session.Keys(keys);
+            session.Keys(keys, 30);
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             g_page_down_cpu[servers] = (CpuSeconds(session.program()) - pages_before) / PAGE_DOWNS;
             state.counters["pagedown_ms"] = 1000 * g_page_down_cpu[servers];

@@ -181,6 +181,20 @@ std::optional<std::uint32_t> PL_ResolveIPv4(const char* host);
 // The broadcast addresses (network byte order) of this machine's IPv4 interfaces.
 std::vector<std::uint32_t> PL_InterfaceBroadcastAddresses();
 
+// A socket of the system's: a descriptor, or a SOCKET on Windows.
+using PlSocket = std::intptr_t;
+inline constexpr PlSocket PL_NO_SOCKET = -1;
+// This process's UDP socket bound to the local port, or PL_NO_SOCKET.
+PlSocket PL_FindUdpSocket(int local_port);
+// What ended PL_WaitSocketOrInput.
+enum PlWaitEnd : int { PL_WAIT_TIMEOUT = 0, PL_WAIT_SOCKET = 1, PL_WAIT_INPUT = 2 };
+// True where the wait below also wakes for the window system's input to this thread (Windows'
+// messages); elsewhere that input comes on a descriptor the caller names.
+extern const bool PL_WAIT_SEES_WINDOW_INPUT;
+// Sleeps until the socket can be read, input arrives (the descriptor input_descriptor can be
+// read, -1 for none; or a message on Windows) or timeout_ms pass (-1: no limit).
+PlWaitEnd PL_WaitSocketOrInput(PlSocket socket, int input_descriptor, int timeout_ms);
+
 // The screen's horizontal dots per inch from the system's own display query, or nothing where
 // the media library's answer is the one to use.
 std::optional<int> PL_ScreenDpi();

@@ -1,11 +1,15 @@
 #include "net/net_query.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "common/build_config.h"
 #include "common/m_misc.h"
@@ -32,6 +36,71 @@ NetContext* g_context;
 std::vector<SearchTarget> g_targets;
 std::uint32_t g_last_query_time;
 
+// The targets in the order the search serves them, so that a step never walks them all: the
+// first not yet asked (every target before it has been), the queries in the order they went out
+// (so in order of their time) until they are due again, and those due, by their place in the
+// array, which decides between them.
+struct Schedule {
+    std::size_t first_queued = 0;
+    std::deque<std::pair<std::size_t, std::uint32_t>> asked;
+    std::set<std::size_t> repeat_due;
+    std::vector<std::size_t> give_up_due;
+    // Targets not yet asked or still waiting for an answer.
+    std::size_t open = 0;
+    std::unordered_map<const NetAddress*, std::size_t> by_address;
+};
+Schedule g_schedule;
+
+bool IsOpen(int state) {
+    return state == NET_QUERY_QUEUED || state == NET_QUERY_QUERIED;
+}
+
+void SetState(SearchTarget& target, int state) {
+    g_schedule.open += IsOpen(state) ? 1 : 0;
+    g_schedule.open -= IsOpen(target.state) ? 1 : 0;
+    target.state = state;
+}
+
+// Moves the queries that have waited more than the timeout by now to the due lists.
+void PromoteDue(std::uint32_t now) {
+    Schedule& schedule = g_schedule;
+    while (!schedule.asked.empty()) {
+        const auto [index, query_time] = schedule.asked.front();
+        const SearchTarget& target = g_targets[index];
+        if (target.state == NET_QUERY_QUERIED && target.query_time == query_time) {
+            if (now - query_time <= NET_QUERY_TIMEOUT) {
+                return;
+            }
+            if (target.attempts >= NET_QUERY_MAX_ATTEMPTS) {
+                schedule.give_up_due.push_back(index);
+            } else {
+                schedule.repeat_due.insert(index);
+            }
+        }
+        schedule.asked.pop_front();
+    }
+}
+
+// The next target to ask, by the array's order: the first not yet asked, or the first due a
+// repeat; none when there is neither.
+SearchTarget* NextToAsk() {
+    Schedule& schedule = g_schedule;
+    while (schedule.first_queued < g_targets.size() &&
+           g_targets[schedule.first_queued].state != NET_QUERY_QUEUED) {
+        ++schedule.first_queued;
+    }
+    // A due target that has answered since is no longer due.
+    while (!schedule.repeat_due.empty() &&
+           g_targets[*schedule.repeat_due.begin()].state != NET_QUERY_QUERIED) {
+        schedule.repeat_due.erase(schedule.repeat_due.begin());
+    }
+    std::size_t index = schedule.first_queued;
+    if (!schedule.repeat_due.empty()) {
+        index = std::min(index, *schedule.repeat_due.begin());
+    }
+    return index < g_targets.size() ? &g_targets[index] : nullptr;
+}
+
 // What one search looks up and has said; a new search starts them afresh.
 struct SearchLookups {
     // The master's name, then the entries of its lists, in the order they came.
@@ -49,6 +118,7 @@ void ClearTargets() {
         NET_AddressDrop(target.address);
     }
     g_targets.clear();
+    g_schedule = Schedule{};
 }
 
 void SetUpContext() {
@@ -77,6 +147,8 @@ bool IsHostAddress(std::uint32_t host) {
 
 SearchTarget& AddTarget(int kind, NetAddress* address) {
     NET_AddressHold(address);
+    g_schedule.by_address.emplace(address, g_targets.size());
+    ++g_schedule.open;
     g_targets.push_back(SearchTarget{kind, NET_QUERY_QUEUED, address, ServerInfo{}, 0, 0, 0});
     return g_targets.back();
 }
@@ -109,15 +181,17 @@ void SendQuery(SearchTarget& target) {
 
 void GiveUpStaleTargets() {
     const std::uint32_t now = NET_SearchClock();
-    for (SearchTarget& target : g_targets) {
-        if (target.state == NET_QUERY_QUERIED && target.attempts >= NET_QUERY_MAX_ATTEMPTS &&
-            now - target.query_time > NET_QUERY_TIMEOUT) {
-            target.state = NET_QUERY_NO_RESPONSE;
+    PromoteDue(now);
+    for (std::size_t index : g_schedule.give_up_due) {
+        SearchTarget& target = g_targets[index];
+        if (target.state == NET_QUERY_QUERIED && now - target.query_time > NET_QUERY_TIMEOUT) {
+            SetState(target, NET_QUERY_NO_RESPONSE);
             if (target.kind == NET_QUERY_MASTER) {
                 std::fputs("NET_MasterQuery: no response from master server.\n", stderr);
             }
         }
     }
+    g_schedule.give_up_due.clear();
 }
 
 void SendNextQuery() {
@@ -125,20 +199,21 @@ void SendNextQuery() {
     if (now - g_last_query_time < NET_QUERY_INTERVAL) {
         return;
     }
-    for (SearchTarget& target : g_targets) {
-        // A target asked the last time waits for the give-up step, which read the clock a
-        // moment earlier and may not have seen the timeout yet.
-        if (target.state == NET_QUERY_QUEUED ||
-            (target.state == NET_QUERY_QUERIED && target.attempts < NET_QUERY_MAX_ATTEMPTS &&
-             now - target.query_time > NET_QUERY_TIMEOUT)) {
-            SendQuery(target);
-            g_last_query_time = now;
-            ++target.attempts;
-            target.state = NET_QUERY_QUERIED;
-            target.query_time = now;
-            return;
-        }
+    // A target asked the last time waits for the give-up step, which read the clock a moment
+    // earlier and may not have seen the timeout yet.
+    PromoteDue(now);
+    SearchTarget* target = NextToAsk();
+    if (target == nullptr) {
+        return;
     }
+    const auto index = static_cast<std::size_t>(target - g_targets.data());
+    g_schedule.repeat_due.erase(index);
+    SendQuery(*target);
+    g_last_query_time = now;
+    ++target->attempts;
+    SetState(*target, NET_QUERY_QUERIED);
+    target->query_time = now;
+    g_schedule.asked.emplace_back(index, now);
 }
 
 // One search holds at most this many targets, far above any real list.
@@ -210,7 +285,7 @@ void AcceptMasterList(const SearchTarget& master, NetPacket* packet) {
         // A dotted address is known at once and takes no place in the queue.
         TakeLookups();
     }
-    NET_SearchTargetFor(master_address, false)->state = NET_QUERY_ANSWERED;
+    SetState(*NET_SearchTargetFor(master_address, false), NET_QUERY_ANSWERED);
 }
 
 } // namespace
@@ -267,19 +342,52 @@ bool NET_MasterQuery(NetQueryCallback callback, void* user_data) {
 }
 
 bool NET_SearchRunning() {
-    for (const SearchTarget& target : g_targets) {
-        if (target.state == NET_QUERY_QUEUED || target.state == NET_QUERY_QUERIED) {
-            return true;
-        }
+    return g_schedule.open > 0 || (g_lookups != nullptr && g_lookups->queue.Waiting() > 0);
+}
+
+int NET_SearchNextDeadline() {
+    if (!NET_SearchRunning()) {
+        return -1;
     }
-    return g_lookups != nullptr && g_lookups->queue.Waiting() > 0;
+    // A lookup's end is heard only by asking.
+    if (g_lookups != nullptr && g_lookups->queue.Waiting() > 0) {
+        return 0;
+    }
+    const std::uint32_t now = NET_SearchClock();
+    PromoteDue(now);
+    // The same unsigned differences as the step's own tests: due once `since` reaches `needed`.
+    std::uint32_t deadline = UINT32_MAX;
+    const auto consider = [&](std::uint32_t since, std::uint32_t needed) {
+        deadline = std::min(deadline, since >= needed ? 0 : needed - since);
+    };
+    if (NextToAsk() != nullptr) {
+        consider(now - g_last_query_time, NET_QUERY_INTERVAL);
+    }
+    if (!g_schedule.give_up_due.empty()) {
+        consider(0, 0);
+    }
+    // The oldest query still waiting is the first to time out.
+    while (!g_schedule.asked.empty()) {
+        const auto [index, query_time] = g_schedule.asked.front();
+        const SearchTarget& target = g_targets[index];
+        if (target.state == NET_QUERY_QUERIED && target.query_time == query_time) {
+            consider(now - query_time, NET_QUERY_TIMEOUT + 1);
+            break;
+        }
+        g_schedule.asked.pop_front();
+    }
+    return deadline == UINT32_MAX ? -1
+                                  : static_cast<int>(std::min<std::uint32_t>(deadline, 1 << 30));
+}
+
+std::intptr_t NET_SearchSocket() {
+    return g_context != nullptr ? NET_SDL_SystemSocket() : PL_NO_SOCKET;
 }
 
 SearchTarget* NET_SearchTargetFor(NetAddress* address, bool create) {
-    for (SearchTarget& target : g_targets) {
-        if (target.address == address) {
-            return &target;
-        }
+    const auto found = g_schedule.by_address.find(address);
+    if (found != g_schedule.by_address.end()) {
+        return &g_targets[found->second];
     }
     return create ? &AddTarget(NET_QUERY_SERVER, address) : nullptr;
 }
@@ -309,7 +417,7 @@ void NET_SearchAccept(NetAddress* address, NetPacket* packet, NetQueryCallback c
         }
         const std::uint32_t query_time = broadcast->query_time;
         target = &AddTarget(NET_QUERY_SERVER, address);
-        target->state = NET_QUERY_QUERIED;
+        SetState(*target, NET_QUERY_QUERIED);
         target->query_time = query_time;
     }
     // Each server is reported once, and only in answer to a query it was sent: a reply from a
@@ -317,7 +425,7 @@ void NET_SearchAccept(NetAddress* address, NetPacket* packet, NetQueryCallback c
     if (target->state == NET_QUERY_ANSWERED || target->state == NET_QUERY_QUEUED) {
         return;
     }
-    target->state = NET_QUERY_ANSWERED;
+    SetState(*target, NET_QUERY_ANSWERED);
     target->info = std::move(info);
     target->ping = NET_SearchClock() - target->query_time;
     callback(address, &target->info, target->ping, user_data);

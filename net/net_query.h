@@ -75,6 +75,12 @@ bool NET_SearchBeginMaster(const char* address_text);
 bool NET_MasterQuery(NetQueryCallback callback, void* user_data);
 // What the last step answered: a target waits to be asked or answered, or a lookup runs.
 bool NET_SearchRunning();
+// Milliseconds of the search clock until the clock alone gives the search something to do (a
+// query to send, a query to repeat or give up); 0 for at once, -1 for never. A datagram on the
+// search's socket is work too.
+int NET_SearchNextDeadline();
+// The system's socket the search's answers arrive on (a PlSocket), for a wait to watch.
+std::intptr_t NET_SearchSocket();
 
 // The target whose address is this one; with create, a new server target is appended.
 // The pointer is valid until the target list next grows.

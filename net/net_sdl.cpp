@@ -39,6 +39,9 @@ struct SdlAddress : NetAddress {
 bool g_initialised;
 int g_udp_port = NET_DEFAULT_PORT;
 UDPsocket g_socket;
+// The system's socket under g_socket, found on first use.
+PlSocket g_system_socket = PL_NO_SOCKET;
+bool g_system_socket_known;
 std::vector<std::uint8_t> g_recv_buffer;
 // One entry per (host, port); null is an empty slot. Addresses still held at exit go with it.
 std::vector<std::unique_ptr<SdlAddress>> g_addresses;
@@ -196,6 +199,15 @@ void NET_SDL_OpenFreshClientSocket() {
     }
     SDLNet_UDP_Close(g_socket);
     g_socket = fresh;
+    g_system_socket_known = false;
+}
+
+std::intptr_t NET_SDL_SystemSocket() {
+    if (!g_system_socket_known && g_socket != nullptr) {
+        g_system_socket_known = true;
+        g_system_socket = PL_FindUdpSocket(NET_SDL_LocalPort());
+    }
+    return g_system_socket;
 }
 
 int NET_SDL_UdpPort() {

@@ -37,6 +37,9 @@ NetAddress* NET_SDL_AddressFor(std::uint32_t host, std::uint16_t port);
 // A search's own socket: a new one on a free port takes the old one's place, so nothing sent
 // to an earlier search reaches this one.
 void NET_SDL_OpenFreshClientSocket();
+// The system's own socket under the UDP socket, for a wait to watch; PL_NO_SOCKET before one
+// is open (or where it cannot be found).
+std::intptr_t NET_SDL_SystemSocket();
 // The port broadcasts are sent to, and the one of an address text without a port.
 int NET_SDL_UdpPort();
 

@@ -66,6 +66,8 @@ void SU_ServerListTick(void* data) {
         if (list->rows.size() == rows) {
             TS_TickChangedNothing();
         }
+        // Until the next query or deadline, only an answer gives the search work.
+        TS_TickerIdleFor(NET_SearchNextDeadline(), NET_SearchSocket());
         return;
     }
     // Idle again: the desktop goes back to waiting for input alone.

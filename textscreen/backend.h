@@ -79,6 +79,9 @@ struct TsScreenBackend {
     // What must be undone before a fatal error's message is printed, so that it is read where
     // the program ran; may be null.
     void (*release_for_message)();
+    // As wait, and until the socket (a PlSocket) can be read; may be null (the toolkit then
+    // waits at most 1 ms at a time).
+    void (*wait_or_readable)(int timeout, std::intptr_t socket);
 };
 
 // The installed raw-event hook's answer for one platform event: non-zero when it consumed it

@@ -25,6 +25,10 @@ struct Desktop {
     const TsWindow* ticker_owner = nullptr;
     // Set by the ticker of the last wait when it changed nothing.
     bool quiet_tick = false;
+    // What the ticker of the last wait said it waits for.
+    bool idle_set = false;
+    int idle_ms = 0;
+    PlSocket idle_socket = PL_NO_SOCKET;
 };
 
 Desktop desktop;
@@ -79,6 +83,7 @@ void TS_SetWindowTicker(TsWindow* window, TsTicker ticker, void* user_data, int 
     // A period of 0 would mean waiting for input, so the ticker could stall.
     desktop.ticker_period = std::max(period_ms, 1);
     desktop.ticker_owner = ticker != nullptr ? window : nullptr;
+    desktop.idle_set = false;
     TS_SetUnstackHook(DropTickerOf);
 }
 
@@ -144,10 +149,24 @@ int TS_DesktopStep() {
     return 1;
 }
 
+void TS_TickerIdleFor(int delay_ms, PlSocket socket) {
+    desktop.idle_set = true;
+    desktop.idle_ms = delay_ms;
+    desktop.idle_socket = socket;
+}
+
 void TS_DesktopWait() {
     desktop.quiet_tick = false;
     if (desktop.ticker != nullptr) {
-        TS_WaitForInput(desktop.ticker_period);
+        if (desktop.idle_set) {
+            desktop.idle_set = false;
+            // Never shorter than the period, which a busy ticker keeps.
+            const int timeout =
+                desktop.idle_ms < 0 ? 0 : std::max(desktop.idle_ms, desktop.ticker_period);
+            TS_WaitForInputOrSocket(timeout, desktop.idle_socket);
+        } else {
+            TS_WaitForInput(desktop.ticker_period);
+        }
         desktop.ticker(desktop.ticker_data);
     } else {
         TS_WaitForInput(0);

@@ -370,6 +370,16 @@ void TS_WaitForInput(int timeout) {
     backend->wait(TS_EffectiveTimeout(timeout));
 }
 
+void TS_WaitForInputOrSocket(int timeout, PlSocket socket) {
+    if (socket == PL_NO_SOCKET) {
+        TS_WaitForInput(timeout);
+    } else if (backend->wait_or_readable == nullptr) {
+        TS_WaitForInput(1);
+    } else {
+        backend->wait_or_readable(TS_EffectiveTimeout(timeout), socket);
+    }
+}
+
 void TS_KeyName(int key, char* buffer, std::size_t size) {
     char platform[64] = "";
     const bool named = backend->platform_key_name(key, platform, sizeof(platform));

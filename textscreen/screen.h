@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/platform.h"
 #include "textscreen/keynames.h"
 
 union SDL_Event;
@@ -96,6 +97,9 @@ void TS_SetWindowIcon(const std::uint8_t* pixels, int width, int height);
 int TS_ReadKey();
 // Waits for an event, at most timeout ms (0: no limit), waking for blink phase changes.
 void TS_WaitForInput(int timeout);
+// The same, waking also when the socket can be read. A screen that cannot watch a socket waits
+// at most 1 ms.
+void TS_WaitForInputOrSocket(int timeout, PlSocket socket);
 // The timeout TS_WaitForInput really waits: shortened to just past the next blink phase change
 // while any cell blinks.
 int TS_EffectiveTimeout(int timeout);

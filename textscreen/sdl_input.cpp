@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/m_misc.h"
+#include "common/platform.h"
 #include "textscreen/keynames.h"
 #include "textscreen/keys.h"
 #include "textscreen/sdl_screen.h"
@@ -269,4 +270,52 @@ bool SdlPlatformKeyName(int key, char* buffer, std::size_t size) {
     const SDL_Keycode sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
     M_CopyBounded(buffer, SDL_GetKeyName(sym), size);
     return true;
+}
+
+void SdlWaitOrReadable(int wait, std::intptr_t socket) {
+    // Devices that SDL polls change only when it pumps, which its own wait does.
+    if (SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_SENSOR) != 0) {
+        SdlWait(1);
+        return;
+    }
+    screen.queue_current = true;
+    // Where no descriptor tells of the display's input (SDL's dummy driver), the queue is
+    // pumped every millisecond, as SDL's own wait does there.
+    const bool input_unseen = screen.display_fd < 0 && !PL_WAIT_SEES_WINDOW_INPUT;
+    const std::uint32_t start = SDL_GetTicks();
+    for (;;) {
+        const std::uint32_t now = SDL_GetTicks();
+        if (screen.display_touched || now - screen.last_pump >= kPumpAtLeastEveryMs ||
+            SDL_IsTextInputActive() == SDL_TRUE) {
+            SDL_PumpEvents();
+            screen.display_touched = false;
+            screen.last_pump = now;
+        }
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+            return;
+        }
+        const std::uint32_t elapsed = now - start;
+        if (wait > 0 && elapsed >= static_cast<std::uint32_t>(wait)) {
+            return;
+        }
+        // The pump's own work comes due every so often, whatever the display says.
+        std::uint32_t slice =
+            kPumpAtLeastEveryMs - std::min(now - screen.last_pump, kPumpAtLeastEveryMs - 1);
+        if (wait > 0) {
+            slice = std::min(slice, static_cast<std::uint32_t>(wait) - elapsed);
+        }
+        if (input_unseen) {
+            slice = 1;
+        }
+        switch (PL_WaitSocketOrInput(socket, screen.display_fd, static_cast<int>(slice))) {
+        case PL_WAIT_SOCKET:
+            return;
+        case PL_WAIT_INPUT:
+            screen.display_touched = true;
+            break;
+        case PL_WAIT_TIMEOUT:
+            screen.display_touched = screen.display_touched || input_unseen;
+            break;
+        }
+    }
 }

@@ -60,6 +60,8 @@ bool SdlPresent(const TsCellChanges& changes, bool plain);
 int SdlWatchEvents(void* user_data, SDL_Event* event);
 int SdlReadKey();
 void SdlWait(int timeout);
+// As SdlWait, and until the socket (a PlSocket) can be read.
+void SdlWaitOrReadable(int timeout, std::intptr_t socket);
 void SdlSelectInputMode(TsInputMode mode);
 void SdlPointerCell(int* column, int* row);
 int SdlModifierHeld(int which);

@@ -230,6 +230,7 @@ constexpr TsScreenBackend ts_sdl_backend = {
     .resume = nullptr,
     .unreported_keys = nullptr,
     .release_for_message = nullptr,
+    .wait_or_readable = SdlWaitOrReadable,
 };
 
 SDL_Window* TS_ScreenWindow() {

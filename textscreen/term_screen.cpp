@@ -809,4 +809,5 @@ constexpr TsScreenBackend ts_terminal_backend = {
     .resume = TermResume,
     .unreported_keys = TermUnreportedKeys,
     .release_for_message = CloseTerminal,
+    .wait_or_readable = nullptr,
 };

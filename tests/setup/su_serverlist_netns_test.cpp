@@ -5,11 +5,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/build_config.h"
@@ -35,10 +37,15 @@ class JoinWindow : public ost_test::NetWindows {};
 
 // Search clocks the tests choose: each counts its readings, so a test sees whether anything
 // still polls.
-int clock_readings = 0;
+std::atomic<int> clock_readings = 0;
+// The ticks of the clock's first reading, which is the search clock's 0.
+std::uint32_t clock_base = 0;
 std::uint32_t CountingClock() {
-    ++clock_readings;
-    return SDL_GetTicks();
+    const std::uint32_t ticks = SDL_GetTicks();
+    if (clock_readings++ == 0) {
+        clock_base = ticks;
+    }
+    return ticks;
 }
 // A hundred times faster, so that the 2 s repeats of an unanswered search pass at once.
 std::uint32_t FastClock() {
@@ -381,6 +388,45 @@ TEST_F(ServerList, ReadsInATerminalAsOnTheSdlScreen) {
     const std::vector<std::string> sdl = ComparableRows(ost_test::ScreenLines());
     pane.WaitFor([&] { return ComparableRows(pane.Lines()) == sdl; }, 5);
     EXPECT_EQ(ComparableRows(pane.Lines()), sdl) << pane.JoinedText();
-}
+    // While the search waits for an answer the loop sleeps, polling nothing; the answer wakes it at
+    // once and is timed to the millisecond.
+    TEST_F(ServerList, AnAnswerDuringTheLongSleepIsHandledAndTimedWithinAMillisecond) {
+        OST_IN_NET_NAMESPACE();
+        UseGame(DOOM, {"doom2.wad"});
+        ost_test::Peer server;
+        ASSERT_TRUE(server.bound());
+        Master({"--entry", ost_test::Loopback(server.port())});
+        std::uint32_t sent = 0;
+        int readings_while_asleep = -1;
+        std::thread answer([&] {
+            if (server.Received(5000).empty()) {
+                return;
+            }
+            const int readings = clock_readings;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            readings_while_asleep = clock_readings - readings;
+            using namespace std::string_literals;
+            server.SendTo(NET_SDL_LocalPort(),
+                          "\x00\x0e"
+                          "x\0\x00\x00\x04\x00\x00Timed\0\x01OSTRELIND_DOOM_0\0"s);
+            sent = SDL_GetTicks() - clock_base;
+        });
+        SU_JoinSetupWindow(nullptr, nullptr);
+        ClickOn("Find server on Internet...");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (RowWith("Timed").empty() && NET_SearchRunning() &&
+               std::chrono::steady_clock::now() < end) {
+            TS_DesktopStep();
+            TS_DesktopWait();
+        }
+        answer.join();
+        ASSERT_NE(RowWith("Timed"), "") << Frame();
+        const SearchTarget* target = ost_test::TargetAt(ost_test::Loopback(server.port()));
+        ASSERT_NE(target, nullptr);
+        const std::uint32_t handled = target->query_time + target->ping;
+        EXPECT_GE(handled, sent);
+        EXPECT_LE(handled - sent, 1u) << "handled " << handled - sent << " ms after it was sent";
+        EXPECT_LT(readings_while_asleep, 30) << "the search was polled while nothing was due";
+    }
 
 } // namespace
