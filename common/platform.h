@@ -192,8 +192,9 @@ enum PlWaitEnd : int { PL_WAIT_TIMEOUT = 0, PL_WAIT_SOCKET = 1, PL_WAIT_INPUT = 
 // messages); elsewhere that input comes on a descriptor the caller names.
 extern const bool PL_WAIT_SEES_WINDOW_INPUT;
 // Sleeps until the socket can be read, input arrives (the descriptor input_descriptor can be
-// read, -1 for none; or a message on Windows) or timeout_ms pass (-1: no limit).
-PlWaitEnd PL_WaitSocketOrInput(PlSocket socket, int input_descriptor, int timeout_ms);
+// read, -1 for none; or a message on Windows) or timeout_us microseconds pass (-1: no limit;
+// Windows counts whole milliseconds).
+PlWaitEnd PL_WaitSocketOrInput(PlSocket socket, int input_descriptor, long long timeout_us);
 
 // The screen's horizontal dots per inch from the system's own display query, or nothing where
 // the media library's answer is the one to use.

@@ -19,6 +19,7 @@
 #endif
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -144,8 +145,8 @@ PlSocket PL_FindUdpSocket(int local_port) {
     return PL_NO_SOCKET;
 }
 
-PlWaitEnd PL_WaitSocketOrInput(PlSocket socket, int, int timeout_ms) {
-    const DWORD timeout = timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms);
+PlWaitEnd PL_WaitSocketOrInput(PlSocket socket, int, long long timeout_us) {
+    const DWORD timeout = timeout_us < 0 ? INFINITE : static_cast<DWORD>((timeout_us + 999) / 1000);
     const auto native = static_cast<SOCKET>(socket);
     WSAEVENT readable = WSACreateEvent();
     if (readable == WSA_INVALID_EVENT || WSAEventSelect(native, readable, FD_READ) != 0) {
@@ -200,9 +201,12 @@ PlSocket PL_FindUdpSocket(int local_port) {
     return found;
 }
 
-PlWaitEnd PL_WaitSocketOrInput(PlSocket socket, int input_descriptor, int timeout_ms) {
+PlWaitEnd PL_WaitSocketOrInput(PlSocket socket, int input_descriptor, long long timeout_us) {
     pollfd watched[2] = {{static_cast<int>(socket), POLLIN, 0}, {input_descriptor, POLLIN, 0}};
-    if (poll(watched, input_descriptor >= 0 ? 2 : 1, timeout_ms) <= 0) {
+    const timespec timeout{static_cast<time_t>(timeout_us / 1000000),
+                           static_cast<long>(timeout_us % 1000000) * 1000};
+    if (ppoll(watched, input_descriptor >= 0 ? 2 : 1, timeout_us < 0 ? nullptr : &timeout,
+              nullptr) <= 0) {
         return PL_WAIT_TIMEOUT;
     }
     return (watched[0].revents & (POLLIN | POLLERR)) != 0 ? PL_WAIT_SOCKET : PL_WAIT_INPUT;

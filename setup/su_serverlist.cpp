@@ -52,6 +52,8 @@ void SU_ServerListWindow(const char* title) {
     list->window = window;
     list->results = TS_NewTable(3);
     TS_FixColumnWidths(list->results, 7, 22, 40);
+    // Rows are only ever added: each is measured once, and only those in view are drawn.
+    TS_KeepRowMeasures(list->results);
     TS_AddToTable(window, TS_CreateScrollPane(70, 10, list->results));
     // The window owns the ticker: closing it stops the polling, and the search's targets stay
     // until the next search starts afresh.

@@ -103,6 +103,11 @@ struct ScrollPane : TsWidget {
         pane->y_offset = std::clamp(pane->y_offset, 0, y_range);
         pane->child->x = pane->x - pane->x_offset;
         pane->child->y = pane->y - pane->y_offset;
+        // A table that keeps its rows places only those in view.
+        if (TsTable* table = TS_AsTable(pane->child)) {
+            table->visible_top = pane->y;
+            table->visible_bottom = pane->y + pane->view_height;
+        }
         TS_Arrange(pane->child);
     }
 
@@ -140,6 +145,8 @@ struct ScrollPane : TsWidget {
             int lines = view_height - 1;
             moved = TS_MoveSelectionByLines(table, key == TSK_PGUP ? -lines : lines) != 0;
         }
+        // The selection may have moved to a row the last layout left out of view.
+        TS_PlaceSelectedRow(table);
         TsWidget* leaf = TS_SelectedLeaf(table);
         if (leaf != nullptr && TS_QuerySelectable(leaf) &&
             (moved || leaf != before || OutOfView(leaf))) {

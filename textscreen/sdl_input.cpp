@@ -28,6 +28,7 @@ constexpr int kShortWaitMs = 16;
 // SDL keeps some work for the pump (a window's focus settles a moment after it moved, the
 // screensaver is held off every 30 s), so a short wait pumps at least this often.
 constexpr std::uint32_t kPumpAtLeastEveryMs = 50;
+constexpr long long kLastMillisecondStepUs = 200;
 
 // A short timed wait on X11, as a ticker makes a thousand times a second: SDL's own pumps the
 // system's events twice and reads the connection once more before it sleeps. This one sleeps on
@@ -307,7 +308,13 @@ void SdlWaitOrReadable(int wait, std::intptr_t socket) {
         if (input_unseen) {
             slice = 1;
         }
-        switch (PL_WaitSocketOrInput(socket, screen.display_fd, static_cast<int>(slice))) {
+        // The last millisecond is slept in short steps, so that the wait ends as the clock
+        // turns to its end and not up to a millisecond later.
+        long long slice_us = 1000LL * slice;
+        if (wait > 0 && static_cast<std::uint32_t>(wait) - elapsed <= 1) {
+            slice_us = kLastMillisecondStepUs;
+        }
+        switch (PL_WaitSocketOrInput(socket, screen.display_fd, slice_us)) {
         case PL_WAIT_SOCKET:
             return;
         case PL_WAIT_INPUT:

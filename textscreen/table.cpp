@@ -47,6 +47,10 @@ TsWidget* SelectedCell(const TsTable* table) {
     return CellAt(table, table->sel_col, table->sel_row);
 }
 
+void ForgetKeptRows(TsTable* table) {
+    table->kept = TsTable::KeptRows{};
+}
+
 void CompleteRow(TsTable* table) {
     while (CellCount(table) % table->columns != 0) {
         table->cells.push_back(TS_CELL_SPAN_RIGHT);
@@ -69,6 +73,7 @@ void AppendItem(TsTable* table, TsWidget* item) {
             *previous = item;
             item->container = table;
             TS_DestroyWidget(old);
+            ForgetKeptRows(table);
             return;
         }
         CompleteRow(table);
@@ -92,9 +97,116 @@ void AppendList(TsTable* table, std::initializer_list<TsWidget*> items) {
 }
 
 // The span's total width, over the columns it covers.
+int SpanWidth(const std::vector<int>& widths, int column, int span) {
+    return std::accumulate(widths.begin() + column, widths.begin() + column + span, 0);
+}
 int SpanWidth(const TsGridSize& grid, int column, int span) {
-    return std::accumulate(grid.column_widths.begin() + column,
-                           grid.column_widths.begin() + column + span, 0);
+    return SpanWidth(grid.column_widths, column, span);
+}
+
+// A kept table's layout of this frame: the column widths, from the kept measures and the last
+// row, which is measured afresh while it is incomplete (its last widget still stretches).
+struct KeptLayout {
+    std::vector<int> widths;
+    int last_height = 0;
+};
+
+// Measures the row's widgets: single-column widths into widths, spanning ones onto spans; gives
+// the row's height.
+int MeasureRow(TsTable* table, int row, std::vector<int>& widths,
+               std::vector<TsTable::KeptRows::Span>& spans) {
+    int height = 0;
+    for (int column = 0; column < table->columns; ++column) {
+        TsWidget* cell = CellAt(table, column, row);
+        if (!IsWidget(cell)) {
+            continue;
+        }
+        TS_Measure(cell);
+        const int span = TS_CellSpan(table, column, row);
+        if (span == 1) {
+            widths[column] = std::max(widths[column], cell->width);
+        } else {
+            spans.push_back({column, span, cell->width});
+        }
+        height = std::max(height, cell->height);
+    }
+    return height;
+}
+
+KeptLayout LayOutKeptRows(TsTable* table) {
+    TsTable::KeptRows& kept = table->kept;
+    kept.single_widths.resize(table->columns, 0);
+    for (const int complete = CellCount(table) / table->columns; kept.rows < complete;
+         ++kept.rows) {
+        const int height = MeasureRow(table, kept.rows, kept.single_widths, kept.spans);
+        kept.heights.push_back(height);
+        kept.tops.push_back(kept.tops.back() + height);
+    }
+    KeptLayout layout{kept.single_widths, 0};
+    std::vector<TsTable::KeptRows::Span> spans = kept.spans;
+    if (kept.rows < RowCount(table)) {
+        layout.last_height = MeasureRow(table, kept.rows, layout.widths, spans);
+    }
+    // Wider spans widen their first column by what the span lacks, in cell order.
+    for (const TsTable::KeptRows::Span& span : spans) {
+        const int covered = SpanWidth(layout.widths, span.column, span.span);
+        if (covered < span.width) {
+            layout.widths[span.column] += span.width - covered;
+        }
+    }
+    return layout;
+}
+
+int KeptTop(const TsTable* table, int row) {
+    return row < table->kept.rows ? table->kept.tops[row] : table->kept.tops.back();
+}
+
+int KeptHeight(const TsTable* table, const KeptLayout& layout, int row) {
+    return row < table->kept.rows ? table->kept.heights[row] : layout.last_height;
+}
+
+// Places the row's widgets at top, in columns of these widths.
+void ArrangeRow(TsTable* table, const std::vector<int>& widths, int row, int top, int height) {
+    int left = table->x;
+    for (int column = 0; column < table->columns; ++column) {
+        TsWidget* cell = CellAt(table, column, row);
+        if (IsWidget(cell)) {
+            int span_width = SpanWidth(widths, column, TS_CellSpan(table, column, row));
+            cell->width = span_width;
+            cell->height = height;
+            cell->y = top;
+            cell->x = left;
+            if (cell->halign != TS_ALIGN_START && !TS_IsSeparator(cell)) {
+                // Centred and end-aligned widgets keep their natural size.
+                TS_Measure(cell);
+                int spare = span_width - cell->width;
+                cell->x = left + (cell->halign == TS_ALIGN_CENTRE ? spare / 2 : spare);
+            }
+            TS_Arrange(cell);
+        }
+        left += widths[column];
+    }
+}
+
+// A kept table places the rows that meet its visible screen rows only.
+void ArrangeKeptRows(TsTable* table) {
+    KeptLayout layout = LayOutKeptRows(table);
+    if (table->columns == 1) {
+        layout.widths[0] = table->width;
+    }
+    const std::vector<int>& tops = table->kept.tops;
+    // The last row whose top lies at or above the view's first line starts the placed rows.
+    int row =
+        static_cast<int>(std::upper_bound(tops.begin(), tops.end(), table->visible_top - table->y) -
+                         tops.begin()) -
+        1;
+    row = std::max(row, 0);
+    table->placed_first = row;
+    for (; row < RowCount(table) && table->y + KeptTop(table, row) < table->visible_bottom; ++row) {
+        ArrangeRow(table, layout.widths, row, table->y + KeptTop(table, row),
+                   KeptHeight(table, layout, row));
+    }
+    table->placed_last = row;
 }
 
 // Calls visit(widget, column, row) for each cell holding a widget, in cell order, until a visit
@@ -102,6 +214,22 @@ int SpanWidth(const TsGridSize& grid, int column, int span) {
 template <typename Visit>
 bool VisitWidgets(const TsTable* table, Visit visit) {
     for (int i = 0; i < CellCount(table); ++i) {
+        TsWidget* cell = table->cells[i];
+        if (IsWidget(cell) && visit(cell, i % table->columns, i / table->columns)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// As VisitWidgets, over the rows the last layout placed when the table keeps its rows.
+template <typename Visit>
+bool VisitPlacedWidgets(const TsTable* table, Visit visit) {
+    if (!table->keeps_rows) {
+        return VisitWidgets(table, visit);
+    }
+    const int end = std::min(table->placed_last * table->columns, CellCount(table));
+    for (int i = table->placed_first * table->columns; i < end; ++i) {
         TsWidget* cell = table->cells[i];
         if (IsWidget(cell) && visit(cell, i % table->columns, i / table->columns)) {
             return true;
@@ -193,6 +321,7 @@ void TS_InitTable(TsTable* table, int columns) {
     for (int i = 0; i < table->columns; ++i) {
         AppendItem(table, TS_CreateStrut(0, 0));
     }
+    ForgetKeptRows(table);
 }
 
 TsTable* TS_NewTable(int columns) {
@@ -227,6 +356,7 @@ void TS_EmptyTable(TsTable* table) {
         }
     }
     table->cells.resize(std::min<std::size_t>(table->cells.size(), table->columns));
+    ForgetKeptRows(table);
 }
 
 void TS_FixColumnWidthsList(TsTable* table, std::initializer_list<int> widths) {
@@ -238,6 +368,7 @@ void TS_FixColumnWidthsList(TsTable* table, std::initializer_list<int> widths) {
         TS_ResizeStrut(table->cells[column], width, 0);
         ++column;
     }
+    ForgetKeptRows(table);
 }
 
 void TS_ResizeColumns(TsTable* table, int n) {
@@ -267,6 +398,7 @@ void TS_ResizeColumns(TsTable* table, int n) {
     }
     table->cells = std::move(cells);
     table->columns = n;
+    ForgetKeptRows(table);
 }
 
 void TS_SelectCell(TsTable* table, int column, int row) {
@@ -346,6 +478,14 @@ TsTable* TS_AsTable(TsWidget* widget) {
 }
 
 TsGridSize TS_MeasureGrid(TsTable* table) {
+    if (table->keeps_rows) {
+        KeptLayout layout = LayOutKeptRows(table);
+        TsGridSize grid{std::move(layout.widths), table->kept.heights};
+        if (table->kept.rows < RowCount(table)) {
+            grid.row_heights.push_back(layout.last_height);
+        }
+        return grid;
+    }
     TsGridSize grid;
     grid.column_widths.assign(table->columns, 0);
     grid.row_heights.assign(RowCount(table), 0);
@@ -417,6 +557,12 @@ int TS_TableIsSelectable(TsWidget* widget) {
 
 void TS_TableMeasure(TsWidget* widget) {
     auto* table = static_cast<TsTable*>(widget);
+    if (table->keeps_rows) {
+        const KeptLayout layout = LayOutKeptRows(table);
+        table->width = std::accumulate(layout.widths.begin(), layout.widths.end(), 0);
+        table->height = table->kept.tops.back() + layout.last_height;
+        return;
+    }
     TsGridSize grid = TS_MeasureGrid(table);
     table->width = std::accumulate(grid.column_widths.begin(), grid.column_widths.end(), 0);
     table->height = std::accumulate(grid.row_heights.begin(), grid.row_heights.end(), 0);
@@ -425,11 +571,10 @@ void TS_TableMeasure(TsWidget* widget) {
 void TS_TablePaint(TsWidget* widget) {
     auto* table = static_cast<TsTable*>(widget);
     RepairSelection(table);
-    for (TsWidget* cell : table->cells) {
-        if (IsWidget(cell)) {
-            TS_PaintWidget(cell);
-        }
-    }
+    VisitPlacedWidgets(table, [](TsWidget* cell, int, int) {
+        TS_PaintWidget(cell);
+        return false;
+    });
 }
 
 int TS_TableHandleKey(TsWidget* widget, int key) {
@@ -460,7 +605,7 @@ int TS_TableHandleKey(TsWidget* widget, int key) {
 
 void TS_TableHandleClick(TsWidget* widget, int column, int row, int button) {
     auto* table = static_cast<TsTable*>(widget);
-    VisitWidgets(table, [&](TsWidget* cell, int cell_column, int cell_row) {
+    VisitPlacedWidgets(table, [&](TsWidget* cell, int cell_column, int cell_row) {
         if (!TS_WidgetContains(cell, column, row)) {
             return false;
         }
@@ -475,6 +620,10 @@ void TS_TableHandleClick(TsWidget* widget, int column, int row, int button) {
 
 void TS_TableArrange(TsWidget* widget) {
     auto* table = static_cast<TsTable*>(widget);
+    if (table->keeps_rows) {
+        ArrangeKeptRows(table);
+        return;
+    }
     TsGridSize grid = TS_MeasureGrid(table);
     // A container may have made a one-column table wider than it needs: fill that width.
     if (table->columns == 1) {
@@ -482,27 +631,28 @@ void TS_TableArrange(TsWidget* widget) {
     }
     int top = table->y;
     for (int row = 0; row < RowCount(table); ++row) {
-        int left = table->x;
-        for (int column = 0; column < table->columns; ++column) {
-            TsWidget* cell = CellAt(table, column, row);
-            if (IsWidget(cell)) {
-                int span_width = SpanWidth(grid, column, TS_CellSpan(table, column, row));
-                cell->width = span_width;
-                cell->height = grid.row_heights[row];
-                cell->y = top;
-                cell->x = left;
-                if (cell->halign != TS_ALIGN_START && !TS_IsSeparator(cell)) {
-                    // Centred and end-aligned widgets keep their natural size.
-                    TS_Measure(cell);
-                    int spare = span_width - cell->width;
-                    cell->x = left + (cell->halign == TS_ALIGN_CENTRE ? spare / 2 : spare);
-                }
-                TS_Arrange(cell);
-            }
-            left += grid.column_widths[column];
-        }
+        ArrangeRow(table, grid.column_widths, row, top, grid.row_heights[row]);
         top += grid.row_heights[row];
     }
+}
+
+void TS_KeepRowMeasures(TsTable* table) {
+    table->keeps_rows = true;
+    ForgetKeptRows(table);
+}
+
+void TS_PlaceSelectedRow(TsTable* table) {
+    const int row = table->sel_row;
+    if (!table->keeps_rows || (row >= table->placed_first && row < table->placed_last) ||
+        row >= RowCount(table)) {
+        return;
+    }
+    KeptLayout layout = LayOutKeptRows(table);
+    if (table->columns == 1) {
+        layout.widths[0] = table->width;
+    }
+    ArrangeRow(table, layout.widths, row, table->y + KeptTop(table, row),
+               KeptHeight(table, layout, row));
 }
 
 void TS_TableFocusChanged(TsWidget* widget, int focused) {

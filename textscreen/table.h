@@ -2,6 +2,7 @@
 // and the selection that carries the keyboard focus between its selectable widgets.
 #pragma once
 
+#include <climits>
 #include <initializer_list>
 #include <vector>
 
@@ -26,6 +27,30 @@ struct TsTable : TsWidget {
     int columns = 1;
     int sel_col = 0;
     int sel_row = 0;
+
+    // A long list whose rows never change once complete (TS_KeepRowMeasures): each complete
+    // row is measured once, and only the rows that meet the screen rows [visible_top,
+    // visible_bottom) (a scroll pane's view) are placed, painted and clicked.
+    bool keeps_rows = false;
+    int visible_top = INT_MIN;
+    int visible_bottom = INT_MAX;
+    struct KeptRows {
+        int rows = 0;
+        // Of single-column widgets; then the widgets spanning columns, in cell order.
+        std::vector<int> single_widths;
+        struct Span {
+            int column;
+            int span;
+            int width;
+        };
+        std::vector<Span> spans;
+        std::vector<int> heights;
+        // tops[r]: the height of the rows above row r.
+        std::vector<int> tops{0};
+    } kept;
+    // The rows placed by the last layout.
+    int placed_first = 0;
+    int placed_last = 0;
 
     TsTable() = default;
     // Destroys every widget of the table.
@@ -79,6 +104,11 @@ int TS_SelectInTable(TsTable* table, TsWidget* widget);
 TsWidget* TS_SelectedLeaf(TsTable* table);
 // Moves the selection down (lines > 0) or up over at least |lines| rows of cells; 1 if it moved.
 int TS_MoveSelectionByLines(TsTable* table, int lines);
+// The table's rows stay as they are once complete (see TsTable::keeps_rows).
+void TS_KeepRowMeasures(TsTable* table);
+// Places the selected row where the last layout would have, so that its widgets' positions are
+// true even when it was out of view.
+void TS_PlaceSelectedRow(TsTable* table);
 
 // The table when the widget is one (windows included), otherwise null.
 TsTable* TS_AsTable(TsWidget* widget);

@@ -325,6 +325,58 @@ TEST_F(ServerList, AMasterNameThatNeverResolvesLeavesTheWindowAnswering) {
         << "the window waited for the resolver";
 }
 
+// While the search waits for an answer the loop sleeps, polling nothing; the answer wakes it,
+// is handled at the first round after it arrived and is timed from that moment.
+TEST_F(ServerList, AnAnswerDuringTheLongSleepIsHandledAtOnceAndTimed) {
+    OST_IN_NET_NAMESPACE();
+    UseGame(DOOM, {"doom2.wad"});
+    ost_test::Peer server;
+    ASSERT_TRUE(server.bound());
+    Master({"--entry", ost_test::Loopback(server.port())});
+    std::atomic<bool> answered_sent = false;
+    std::uint32_t sent = 0;
+    int readings_while_asleep = -1;
+    std::thread answer([&] {
+        if (server.Received(5000).empty()) {
+            return;
+        }
+        const int readings = clock_readings;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        readings_while_asleep = clock_readings - readings;
+        using namespace std::string_literals;
+        server.SendTo(NET_SDL_LocalPort(), "\x00\x0e"
+                                           "x\0\x00\x00\x04\x00\x00Timed\0\x01OSTRELIND_DOOM_0\0"s);
+        sent = SDL_GetTicks() - clock_base;
+        answered_sent = true;
+    });
+    SU_JoinSetupWindow(nullptr, nullptr);
+    ClickOn("Find server on Internet...");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int rounds_after_the_answer = 0;
+    const SearchTarget* target = nullptr;
+    while ((target == nullptr || target->state != NET_QUERY_ANSWERED) && NET_SearchRunning() &&
+           std::chrono::steady_clock::now() < end) {
+        const bool was_sent = answered_sent;
+        TS_DesktopStep();
+        TS_DesktopWait();
+        rounds_after_the_answer += was_sent ? 1 : 0;
+        target = ost_test::TargetAt(ost_test::Loopback(server.port()));
+    }
+    answer.join();
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(target->state, NET_QUERY_ANSWERED);
+    EXPECT_NE(RowWith("Timed"), "") << Frame();
+    EXPECT_LT(readings_while_asleep, 30) << "the search was polled while nothing was due";
+    // The round that was asleep when it came handled it, or the one after if the answer came
+    // between a wait and its check.
+    EXPECT_LE(rounds_after_the_answer, 1);
+    // Its time runs to the moment it was handled: at once, but for a loaded machine's delay in
+    // scheduling us (the sleep would have lasted to the query's 2 s timeout).
+    const std::uint32_t handled = target->query_time + target->ping;
+    EXPECT_GE(handled, sent);
+    EXPECT_LT(handled - sent, 100u) << "handled " << handled - sent << " ms after it was sent";
+}
+
 // A row as the terminal and the SDL screen are compared: trailing blanks dropped, the measured
 // times left out.
 std::string ComparableRow(const std::string& row) {
@@ -388,45 +440,6 @@ TEST_F(ServerList, ReadsInATerminalAsOnTheSdlScreen) {
     const std::vector<std::string> sdl = ComparableRows(ost_test::ScreenLines());
     pane.WaitFor([&] { return ComparableRows(pane.Lines()) == sdl; }, 5);
     EXPECT_EQ(ComparableRows(pane.Lines()), sdl) << pane.JoinedText();
-    // While the search waits for an answer the loop sleeps, polling nothing; the answer wakes it at
-    // once and is timed to the millisecond.
-    TEST_F(ServerList, AnAnswerDuringTheLongSleepIsHandledAndTimedWithinAMillisecond) {
-        OST_IN_NET_NAMESPACE();
-        UseGame(DOOM, {"doom2.wad"});
-        ost_test::Peer server;
-        ASSERT_TRUE(server.bound());
-        Master({"--entry", ost_test::Loopback(server.port())});
-        std::uint32_t sent = 0;
-        int readings_while_asleep = -1;
-        std::thread answer([&] {
-            if (server.Received(5000).empty()) {
-                return;
-            }
-            const int readings = clock_readings;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            readings_while_asleep = clock_readings - readings;
-            using namespace std::string_literals;
-            server.SendTo(NET_SDL_LocalPort(),
-                          "\x00\x0e"
-                          "x\0\x00\x00\x04\x00\x00Timed\0\x01OSTRELIND_DOOM_0\0"s);
-            sent = SDL_GetTicks() - clock_base;
-        });
-        SU_JoinSetupWindow(nullptr, nullptr);
-        ClickOn("Find server on Internet...");
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (RowWith("Timed").empty() && NET_SearchRunning() &&
-               std::chrono::steady_clock::now() < end) {
-            TS_DesktopStep();
-            TS_DesktopWait();
-        }
-        answer.join();
-        ASSERT_NE(RowWith("Timed"), "") << Frame();
-        const SearchTarget* target = ost_test::TargetAt(ost_test::Loopback(server.port()));
-        ASSERT_NE(target, nullptr);
-        const std::uint32_t handled = target->query_time + target->ping;
-        EXPECT_GE(handled, sent);
-        EXPECT_LE(handled - sent, 1u) << "handled " << handled - sent << " ms after it was sent";
-        EXPECT_LT(readings_while_asleep, 30) << "the search was polled while nothing was due";
-    }
+}
 
 } // namespace

@@ -323,6 +323,85 @@ TEST_F(ScrollPaneTest, OnlyClicksInsideTheViewReachTheChild) {
     EXPECT_EQ(pressed, 1);
 }
 
+// The rows whose address buttons were pressed, in order.
+std::vector<int> pressed_rows;
+int row_numbers[64];
+
+// A server list's row: a time, an address button that records its row when pressed, a text.
+void AddListRow(TsTable* table, int row, const std::string& text) {
+    row_numbers[row] = row;
+    TS_AddAllToTable(
+        table, TS_CreateLabel((std::to_string(row) + "ms").c_str()),
+        TS_CreateButtonWithAction(
+            ("10.0.0." + std::to_string(row)).c_str(),
+            [](TsWidget*, void* number) { pressed_rows.push_back(*static_cast<int*>(number)); },
+            &row_numbers[row]),
+        TS_CreateLabel(text.c_str()));
+}
+
+// A table that keeps its rows lays out and paints only those in view; every frame of a session
+// of keys, clicks, the wheel and rows added (one wider than the rest) is the plain table's.
+TEST_F(ScrollPaneTest, ATableThatKeepsItsRowsShowsEveryFrameAsAPlainOne) {
+    const auto session = [](bool kept) {
+        pressed_rows.clear();
+        TsTable* table = TS_NewTable(3);
+        TS_FixColumnWidths(table, 7, 22, 40);
+        if (kept) {
+            TS_KeepRowMeasures(table);
+        }
+        for (int row = 0; row < 40; ++row) {
+            AddListRow(table, row, "Server " + std::to_string(row));
+        }
+        TsWidget* pane = TS_CreateScrollPane(70, 10, table);
+        OpenWindowAt("List", 2, 2, {pane});
+        // Both sessions start with the pointer away from the list.
+        PointAt(0, 0);
+        std::vector<std::string> frames;
+        const auto shot = [&] {
+            Settle();
+            frames.push_back(ScreenRect(0, 0, 80, 25) + AttrRect(0, 0, 80, 25));
+        };
+        shot();
+        for (SDL_Scancode key :
+             {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_PAGEUP,
+              SDL_SCANCODE_UP, SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_RIGHT, SDL_SCANCODE_PAGEDOWN}) {
+            PushKey(key);
+            shot();
+        }
+        PointAt(pane->x + 10, pane->y + 3);
+        PushWheel(0, -1);
+        shot();
+        PushCellClick(pane->x + 10, pane->y + 4);
+        shot();
+        // The bar's trough, then rows added while the list is shown, one of them wider.
+        PushCellClick(pane->x + 70, pane->y + 8);
+        shot();
+        for (int row = 40; row < 45; ++row) {
+            AddListRow(table, row, row == 42 ? std::string(60, 'w') : "Late");
+        }
+        shot();
+        PushKey(SDL_SCANCODE_PAGEDOWN);
+        shot();
+        for (int i = 0; i < 30; ++i) {
+            PushCellClick(pane->x + 70, pane->y + 9);
+        }
+        shot();
+        PushCellClick(pane->x + 10, pane->y + 9);
+        PushKey(SDL_SCANCODE_RETURN);
+        shot();
+        DismissAllWindows();
+        return std::make_pair(frames, pressed_rows);
+    };
+    const auto plain = session(false);
+    const auto kept = session(true);
+    ASSERT_EQ(kept.first.size(), plain.first.size());
+    for (std::size_t i = 0; i < plain.first.size(); ++i) {
+        EXPECT_EQ(kept.first[i], plain.first[i]) << "frame " << i;
+    }
+    EXPECT_EQ(kept.second, plain.second);
+    EXPECT_FALSE(plain.second.empty());
+}
+
 void DismissTopWindow(TsWidget*, void*) {
     TS_DismissWindow(TS_TopWindow());
 }
