@@ -27,7 +27,9 @@ struct Desktop {
     bool quiet_tick = false;
     // What the ticker of the last wait said it waits for.
     bool idle_set = false;
-    int idle_ms = 0;
+    // When it has work again by the clock (TS_Now), unless it waits for input alone.
+    bool idle_timed = false;
+    std::uint32_t idle_until = 0;
     PlSocket idle_socket = PL_NO_SOCKET;
 };
 
@@ -151,7 +153,9 @@ int TS_DesktopStep() {
 
 void TS_TickerIdleFor(int delay_ms, PlSocket socket) {
     desktop.idle_set = true;
-    desktop.idle_ms = delay_ms;
+    // Counted from now: the frame painted before the wait takes time of its own.
+    desktop.idle_timed = delay_ms >= 0;
+    desktop.idle_until = TS_Now() + static_cast<std::uint32_t>(std::max(delay_ms, 0));
     desktop.idle_socket = socket;
 }
 
@@ -160,10 +164,13 @@ void TS_DesktopWait() {
     if (desktop.ticker != nullptr) {
         if (desktop.idle_set) {
             desktop.idle_set = false;
-            // Never shorter than the period, which a busy ticker keeps.
-            const int timeout =
-                desktop.idle_ms < 0 ? 0 : std::max(desktop.idle_ms, desktop.ticker_period);
-            TS_WaitForInputOrSocket(timeout, desktop.idle_socket);
+            const auto left = static_cast<std::int32_t>(desktop.idle_until - TS_Now());
+            // A ticker whose time has come runs at once.
+            if (!desktop.idle_timed) {
+                TS_WaitForInputOrSocket(0, desktop.idle_socket);
+            } else if (left > 0) {
+                TS_WaitForInputOrSocket(left, desktop.idle_socket);
+            }
         } else {
             TS_WaitForInput(desktop.ticker_period);
         }

@@ -16,9 +16,10 @@ void TS_SetTicker(TsTicker ticker, void* user_data, int period_ms);
 // only presents what is drawn already (a blink phase, an exposed window) and lays out and paints
 // no window again.
 void TS_TickChangedNothing();
-// Called by a ticker as it returns: it has nothing to do for delay_ms (-1: until input or the
-// socket) unless the socket (PL_NO_SOCKET for none) can be read, so the next wait may sleep that
-// long instead of the period. Holds for the next wait only.
+// Called by a ticker as it returns: it has nothing to do for delay_ms from now (-1: until input
+// or the socket) unless the socket (PL_NO_SOCKET for none) can be read, so the next wait sleeps
+// until then instead of for the period (and not at all when that time has passed by then).
+// Holds for the next wait only.
 void TS_TickerIdleFor(int delay_ms, PlSocket socket);
 // A ticker or raw event hook (TS_SetEventHook) that belongs to the window: removed when the
 // window leaves the desktop, however it closes, unless another has replaced it since.
