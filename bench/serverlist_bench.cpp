@@ -360,20 +360,13 @@ void BM_ProgramSearch(benchmark::State& state) {
     state.counters["wall_over_floor"] = wall / (servers * 0.05);
 }
 
-BENCHMARK(BM_BareClientSearch)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProgramSearch)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// One search of each size, timed by its own clock.
+void SearchSizes(benchmark::internal::Benchmark* search) {
+    search->Arg(10)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime();
+    search->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_BareClientSearch)->Apply(SearchSizes);
+BENCHMARK(BM_ProgramSearch)->Apply(SearchSizes);
 
 double Ratio(double a, double b) {
     return b > 0 ? a / b : 0;

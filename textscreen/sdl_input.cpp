@@ -36,6 +36,19 @@ constexpr long long kLastMillisecondStepUs = 200;
 // program drew or asked something of the display since the last pump, text input (whose input
 // method talks over another channel) is on, or the last pump is a while ago. Like SDL's, it
 // sleeps on when what woke it brought no event. False when SDL's wait is the one to use.
+// Pumps when something may be waiting (see below); true when an event is then queued.
+bool PumpedAnEvent(std::uint32_t now) {
+    if (screen.display_touched || now - screen.last_pump >= kPumpAtLeastEveryMs ||
+        SDL_IsTextInputActive() == SDL_TRUE) {
+        // Pumping flushes what is still to be sent to the server and leaves Xlib's own queue
+        // empty, so the connection has all there is to wait for.
+        SDL_PumpEvents();
+        screen.display_touched = false;
+        screen.last_pump = now;
+    }
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
 bool WaitOnDisplayConnection(int timeout) {
     if (screen.display_fd < 0 || timeout <= 0 || timeout > kShortWaitMs) {
         return false;
@@ -43,15 +56,7 @@ bool WaitOnDisplayConnection(int timeout) {
     const std::uint32_t start = SDL_GetTicks();
     for (;;) {
         const std::uint32_t now = SDL_GetTicks();
-        if (screen.display_touched || now - screen.last_pump >= kPumpAtLeastEveryMs ||
-            SDL_IsTextInputActive() == SDL_TRUE) {
-            // Pumping flushes what is still to be sent to the server and leaves Xlib's own
-            // queue empty, so the connection has all there is to wait for.
-            SDL_PumpEvents();
-            screen.display_touched = false;
-            screen.last_pump = now;
-        }
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+        if (PumpedAnEvent(now)) {
             return true;
         }
         const std::uint32_t elapsed = now - start;
@@ -279,24 +284,21 @@ void SdlWaitOrReadable(int wait, std::intptr_t socket) {
         SdlWait(1);
         return;
     }
-    screen.queue_current = true;
     // Where no descriptor tells of the display's input (SDL's dummy driver), the queue is
     // pumped every millisecond, as SDL's own wait does there.
     const bool input_unseen = screen.display_fd < 0 && !PL_WAIT_SEES_WINDOW_INPUT;
     const std::uint32_t start = SDL_GetTicks();
     for (;;) {
         const std::uint32_t now = SDL_GetTicks();
-        if (screen.display_touched || now - screen.last_pump >= kPumpAtLeastEveryMs ||
-            SDL_IsTextInputActive() == SDL_TRUE) {
-            SDL_PumpEvents();
-            screen.display_touched = false;
-            screen.last_pump = now;
-        }
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+        const std::uint32_t elapsed = now - start;
+        // The time is up before anything else: a pump now would make the ticker late. Reading
+        // keys pumps then if this wait has not.
+        if (wait > 0 && elapsed >= static_cast<std::uint32_t>(wait)) {
+            screen.queue_current = screen.last_pump == now;
             return;
         }
-        const std::uint32_t elapsed = now - start;
-        if (wait > 0 && elapsed >= static_cast<std::uint32_t>(wait)) {
+        if (PumpedAnEvent(now)) {
+            screen.queue_current = true;
             return;
         }
         // The pump's own work comes due every so often, whatever the display says.
@@ -316,6 +318,7 @@ void SdlWaitOrReadable(int wait, std::intptr_t socket) {
         }
         switch (PL_WaitSocketOrInput(socket, screen.display_fd, slice_us)) {
         case PL_WAIT_SOCKET:
+            screen.queue_current = screen.last_pump == SDL_GetTicks();
             return;
         case PL_WAIT_INPUT:
             screen.display_touched = true;
