@@ -145,7 +145,10 @@ void PL_CreateDir(const char* path);
 // nothing when neither can be had. On Windows the application-data directory, "APPDATA".
 std::optional<std::string> PL_UserDataHome();
 // The application's directory inside it, ending in the separator and created; or nothing.
-std::optional<std::string> PL_PreferenceDirectory(const char* application);
+// problem, when given, says why there is none, or that the one there cannot be written (a
+// read-only home), with the system's reason; it is empty when all is well.
+std::optional<std::string> PL_PreferenceDirectory(const char* application,
+                                                  std::string* problem = nullptr);
 
 // Where the program keeps its settings and looks for IWADs on this system: lines of the usage
 // text, each ending in a line feed.

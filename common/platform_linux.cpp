@@ -589,9 +589,13 @@ std::optional<std::string> PL_UserDataHome() {
     return base;
 }
 
-std::optional<std::string> PL_PreferenceDirectory(const char* application) {
+std::optional<std::string> PL_PreferenceDirectory(const char* application, std::string* problem) {
+    std::string ignored;
+    std::string& why = problem != nullptr ? *problem : ignored;
+    why.clear();
     std::optional<std::string> base = PL_UserDataHome();
     if (!base) {
+        why = "no preference directory (neither XDG_DATA_HOME nor HOME is an absolute path)";
         return std::nullopt;
     }
     // Each missing directory on the way is made, as the base directory itself may not exist.
@@ -599,9 +603,20 @@ std::optional<std::string> PL_PreferenceDirectory(const char* application) {
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST && !IsDirectory(part)) {
+        if (mkdir(part.c_str(), 0700) == 0) {
+            continue;
+        }
+        const int error = errno;
+        if (error != EEXIST || !IsDirectory(part)) {
+            why = M_StringJoin("the preference directory ", path, " cannot be made (", part, ": ",
+                               std::strerror(error == EEXIST ? ENOTDIR : error), ")");
             return std::nullopt;
         }
+    }
+    // A read-only home holds the directory but takes no settings; root is refused too there.
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        why = M_StringJoin("the preference directory ", path,
+                           " cannot be written: ", std::strerror(errno));
     }
     return path;
 }

@@ -546,15 +546,20 @@ std::optional<std::string> PL_UserDataHome() {
     return base;
 }
 
-std::optional<std::string> PL_PreferenceDirectory(const char* application) {
+std::optional<std::string> PL_PreferenceDirectory(const char* application, std::string* problem) {
+    std::string ignored;
+    std::string& why = problem != nullptr ? *problem : ignored;
+    why.clear();
     std::optional<std::string> base = PL_UserDataHome();
     if (!base) {
+        why = "no preference directory (APPDATA is not an absolute path)";
         return std::nullopt;
     }
     const std::string dir = M_PathJoin(*base, application);
     for (const std::string& part : {*base, dir}) {
         if (!CreateDirectoryW(WidenOrEmpty(part.c_str()).c_str(), nullptr) &&
             !IsDirectoryW(WidenOrEmpty(part.c_str()))) {
+            why = M_StringJoin("the preference directory ", dir, " cannot be made (", part, ")");
             return std::nullopt;
         }
     }

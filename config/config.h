@@ -49,7 +49,10 @@ bool CFG_SetFromText(const char* name, const char* text);
 void CFG_SetFileNames(const char* vanilla_name, const char* extended_name);
 // Null: the user's preference directory.
 void CFG_SetConfigDir(const char* directory);
+// Empty when there is none (CFG_ConfigDirProblem says why): then the defaults are used, nothing
+// is read from or written to any directory, and every save fails with that reason.
 const std::string& CFG_ConfigDir();
+const std::string& CFG_ConfigDirProblem();
 
 void CFG_LoadAll();
 // Both files, each as CFG_SaveFile; a file that existed but could not be read at load is never

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,9 +19,12 @@ struct ConfigFile {
     // Why the file at path must not be written: it exists but could not be read, so writing
     // would replace settings that were never seen. Empty when it may be written.
     std::string unread_reason;
+    // There is no configuration directory for it (CFG_ConfigDirProblem).
+    bool homeless = false;
 };
 
-ConfigFile g_files[] = {{ConfigFileId::VANILLA, {}, {}}, {ConfigFileId::EXTENDED, {}, {}}};
+ConfigFile g_files[] = {{ConfigFileId::VANILLA, {}, {}, false},
+                        {ConfigFileId::EXTENDED, {}, {}, false}};
 std::string g_vanilla_name;
 std::string g_extended_name;
 // autoload_path belongs to the game alone; the store keeps it so it survives a save.
@@ -56,13 +60,28 @@ void ApplyPair(ConfigFileId file, std::string_view name, std::string_view value)
     CFG_ParseValue(*variable, std::string(value).c_str());
 }
 
-// The path given after the option (announced), or the file name in the configuration directory.
-std::string DecidePath(const char* option, const char* announcement, const std::string& name) {
+// The path given after the option (announced), or the file name in the configuration directory;
+// nothing when there is no configuration directory.
+std::optional<std::string> DecidePath(const char* option, const char* announcement,
+                                      const std::string& name) {
     if (int i = M_FindArgWithValues(option, 1); i != 0) {
         std::printf("%s%s\n", announcement, M_Arg(i + 1));
         return M_Arg(i + 1);
     }
+    if (CFG_ConfigDir().empty() && !CFG_ConfigDirProblem().empty()) {
+        return std::nullopt;
+    }
     return M_StringJoin(CFG_ConfigDir(), name);
+}
+
+// A file with no directory to live in keeps the defaults and is never read or written: a bare
+// name would be looked for wherever the program runs. Its name stays for the failed save's
+// message.
+void DecideFile(ConfigFile& file, const char* option, const char* announcement,
+                const std::string& name) {
+    std::optional<std::string> path = DecidePath(option, announcement, name);
+    file.path = path.value_or(name);
+    file.homeless = !path;
 }
 
 constexpr std::size_t kMaxNameLength = 79;
@@ -180,13 +199,18 @@ void CFG_LoadAll() {
     CFG_BindVariable("autoload_path", &g_autoload_path);
 
     ConfigFile& vanilla = File(ConfigFileId::VANILLA);
-    vanilla.path = DecidePath("-config", "\tdefault file: ", g_vanilla_name);
-    std::printf("saving config in %s\n", vanilla.path.c_str());
-    ConfigFile& extended = File(ConfigFileId::EXTENDED);
-    extended.path =
-        DecidePath("-extraconfig", "        extra configuration file: ", g_extended_name);
+    DecideFile(vanilla, "-config", "\tdefault file: ", g_vanilla_name);
+    if (!vanilla.homeless) {
+        std::printf("saving config in %s\n", vanilla.path.c_str());
+    }
+    DecideFile(File(ConfigFileId::EXTENDED), "-extraconfig",
+               "        extra configuration file: ", g_extended_name);
 
     for (ConfigFile& file : g_files) {
+        if (file.homeless) {
+            file.unread_reason = CFG_ConfigDirProblem();
+            continue;
+        }
         const PlFileStatus status = LoadFile(file.id, file.path.c_str());
         file.unread_reason = status.ok || status.absent ? std::string() : status.reason;
     }
@@ -213,6 +237,7 @@ void CFG_ResetStore() {
     for (ConfigFile& file : g_files) {
         file.path.clear();
         file.unread_reason.clear();
+        file.homeless = false;
     }
     g_vanilla_name.clear();
     g_extended_name.clear();

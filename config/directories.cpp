@@ -15,9 +15,10 @@ namespace {
 constexpr const char kPrefApplication[] = "ostrelind-doom";
 
 std::string g_config_dir;
+std::string g_config_dir_problem;
 
-std::optional<std::string> PreferenceDirectory() {
-    return PL_PreferenceDirectory(kPrefApplication);
+std::optional<std::string> PreferenceDirectory(std::string* problem = nullptr) {
+    return PL_PreferenceDirectory(kPrefApplication, problem);
 }
 
 std::string ReadmeText() {
@@ -34,21 +35,27 @@ std::string ReadmeText() {
 } // namespace
 
 // On Linux the program's own directory is not writable once installed, so settings live in the
-// user's preference directory; the program directory is the fallback when there is none. On
-// Windows they lie beside the program.
+// user's preference directory, and nowhere else: without one the defaults are used and saving
+// fails, naming the cause. On Windows they lie beside the program.
 void CFG_SetConfigDir(const char* directory) {
+    g_config_dir_problem.clear();
     if (directory != nullptr) {
         g_config_dir = directory;
     } else if (PL_SettingsBesideProgram()) {
         g_config_dir = M_ProgramDir();
-    } else if (std::optional<std::string> pref = PreferenceDirectory()) {
-        g_config_dir = std::move(*pref);
     } else {
-        g_config_dir = M_ProgramDir();
-        std::fprintf(stderr,
-                     "No preference directory (neither XDG_DATA_HOME nor HOME is an "
-                     "absolute path): settings are saved in %s\n",
-                     g_config_dir.c_str());
+        std::string problem;
+        g_config_dir = PreferenceDirectory(&problem).value_or(std::string());
+        if (g_config_dir.empty()) {
+            g_config_dir_problem = problem;
+            std::fprintf(stderr, "Settings cannot be kept: %s. The defaults are used.\n",
+                         problem.c_str());
+        } else if (!problem.empty()) {
+            std::fprintf(stderr, "Settings cannot be saved: %s\n", problem.c_str());
+        }
+    }
+    if (g_config_dir.empty()) {
+        return;
     }
     if (g_config_dir != M_ProgramDir()) {
         std::printf("Using %s for configuration and saves\n", g_config_dir.c_str());
@@ -58,6 +65,10 @@ void CFG_SetConfigDir(const char* directory) {
 
 const std::string& CFG_ConfigDir() {
     return g_config_dir;
+}
+
+const std::string& CFG_ConfigDirProblem() {
+    return g_config_dir_problem;
 }
 
 std::string CFG_MakeSaveDir(const char* iwad_name) {
@@ -73,7 +84,7 @@ std::string CFG_MakeSaveDir(const char* iwad_name) {
     if (M_HasArg("-cdrom")) {
         return g_config_dir;
     }
-    if (g_config_dir == M_ProgramDir()) {
+    if (g_config_dir.empty() || g_config_dir == M_ProgramDir()) {
         return {};
     }
     std::string savegames = M_StringJoin(g_config_dir, "savegames");
@@ -105,4 +116,5 @@ void M_SetMusicPackDir() {
 
 void CFG_ResetDirectories() {
     g_config_dir.clear();
+    g_config_dir_problem.clear();
 }

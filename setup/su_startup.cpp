@@ -63,6 +63,10 @@ void SU_OpenSetupScreen() {
     TS_SetWindowClass(OST_WINDOW_CLASS);
     const bool terminal = TerminalAskedFor() && TS_ChooseBackend("terminal");
     if (!TS_OpenScreen() && (terminal || !OpenWithSdlsOwnDriver())) {
+        // What the screen said of its failure comes first, so the last line stays the verdict.
+        if (const char* reason = TS_ScreenFailureReason()) {
+            std::fprintf(stderr, "%s\n", reason);
+        }
         std::fputs("Failed to initialize GUI\n", stderr);
         if (!terminal && PL_StdioIsTerminal()) {
             std::fprintf(stderr, "\"%s\" would run it in this terminal.\n", SU_TERMINAL_OPTION);

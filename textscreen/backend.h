@@ -82,6 +82,8 @@ struct TsScreenBackend {
     // As wait, and until the socket (a PlSocket) can be read; may be null (the toolkit then
     // waits at most 1 ms at a time).
     void (*wait_or_readable)(int timeout, std::intptr_t socket);
+    // Why the last open failed, in one line, or null when it did not or cannot tell; may be null.
+    const char* (*failure_reason)();
 };
 
 // The installed raw-event hook's answer for one platform event: non-zero when it consumed it

@@ -242,6 +242,10 @@ const char* TS_WindowClass() {
     return window_class.c_str();
 }
 
+const char* TS_ScreenFailureReason() {
+    return backend->failure_reason != nullptr ? backend->failure_reason() : nullptr;
+}
+
 void TS_CloseScreen() {
     if (!screen_open) {
         return;

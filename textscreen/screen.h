@@ -42,6 +42,9 @@ int TS_OpenScreen();
 // StartupWMClass names; empty (the default) leaves SDL's own, the program file's name. A
 // class the user set in SDL_VIDEO_X11_WMCLASS wins.
 void TS_SetWindowClass(const char* name);
+// Why the last TS_OpenScreen failed, in one line (for the SDL window: what SDL said and which
+// video driver was tried), or null.
+const char* TS_ScreenFailureReason();
 void TS_CloseScreen();
 int TS_ScreenIsOpen();
 

@@ -2,6 +2,7 @@
 // and the back end's row of operations.
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "common/platform.h"
 #include "textscreen/fonts.h"
@@ -65,7 +66,26 @@ void DestroyScreen() {
     screen = SdlScreen{};
 }
 
-int OpenFailed() {
+// Why the last open failed: read after the screen is taken down, so SDL's text is kept here.
+std::string open_failure;
+
+// The driver SDL was told to use, or its own choice.
+std::string DriverTried() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* current = SDL_GetCurrentVideoDriver();
+    const char* driver = current != nullptr ? current : asked;
+    return driver != nullptr && driver[0] != '\0' ? std::string("video driver \"") + driver + "\""
+                                                  : std::string("SDL's own choice of video driver");
+}
+
+void RecordFailure(const char* what) {
+    // Asking for the driver may set an error of its own.
+    const std::string error = SDL_GetError();
+    open_failure = std::string("SDL could not ") + what + " with " + DriverTried() + ": " + error;
+}
+
+int OpenFailed(const char* what) {
+    RecordFailure(what);
     DestroyScreen();
     return 0;
 }
@@ -122,21 +142,28 @@ class LentWindowClass {
 int Open(const TsRgb* palette) {
     SdlGuardXErrors();
     const LentWindowClass lent_class;
+    open_failure.clear();
     SdlX11HoldServer();
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     SdlX11ReleaseServer();
     if (started != 0) {
+        // Nothing was started that would need taking down.
+        RecordFailure("start its video subsystem");
         return 0;
     }
     if (LandedOnInvisibleDriver()) {
-        return OpenFailed();
+        open_failure = std::string("SDL reached no display (DISPLAY or WAYLAND_DISPLAY) and fell "
+                                   "back to its invisible video driver \"") +
+                       SDL_GetCurrentVideoDriver() + "\"";
+        DestroyScreen();
+        return 0;
     }
     const TsFont* chosen = TS_ChooseFont(ReadDisplayFacts());
     const bool high_dpi = chosen->bits == nullptr;
     screen.map_width = chosen->cell_width * TS_SCREEN_W;
     screen.map_height = chosen->cell_height * TS_SCREEN_H;
     if (!MakeWindow(*chosen)) {
-        return OpenFailed();
+        return OpenFailed(screen.window == nullptr ? "create a window" : "create a renderer");
     }
     int output_width = 0;
     int output_height = 0;
@@ -147,7 +174,7 @@ int Open(const TsRgb* palette) {
                                                     screen.font->cell_height * TS_SCREEN_H, 8,
                                                     SDL_PIXELFORMAT_INDEX8);
     if (screen.surface == nullptr) {
-        return OpenFailed();
+        return OpenFailed("create the screen's surface");
     }
     for (int i = 0; i < 16; ++i) {
         screen.palette[i] = ToSdl(palette[i]);
@@ -231,6 +258,7 @@ constexpr TsScreenBackend ts_sdl_backend = {
     .unreported_keys = nullptr,
     .release_for_message = nullptr,
     .wait_or_readable = SdlWaitOrReadable,
+    .failure_reason = [] { return open_failure.empty() ? nullptr : open_failure.c_str(); },
 };
 
 SDL_Window* TS_ScreenWindow() {

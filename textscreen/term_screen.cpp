@@ -362,11 +362,15 @@ bool AskForKitty() {
     }
 }
 
+// Why the last open failed, or empty.
+std::string term_failure;
+
 int TermOpen(const TsRgb*) {
     if (term.open) {
         return 1;
     }
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+        term_failure = "standard input and output are not both a terminal";
         return 0;
     }
     // Only the character type: numbers in the files stay as the C locale writes them.
@@ -378,8 +382,12 @@ int TermOpen(const TsRgb*) {
     set_escdelay(kEscapeDelay);
     term.screen = newterm(nullptr, stdout, stdin);
     if (term.screen == nullptr) {
+        const char* type = std::getenv("TERM");
+        term_failure = std::string("curses does not know the terminal type \"") +
+                       (type != nullptr ? type : "") + "\" (TERM)";
         return 0;
     }
+    term_failure.clear();
     term.open = true;
     PrepareRestore();
     taken = 1;
@@ -810,4 +818,5 @@ constexpr TsScreenBackend ts_terminal_backend = {
     .unreported_keys = TermUnreportedKeys,
     .release_for_message = CloseTerminal,
     .wait_or_readable = nullptr,
+    .failure_reason = [] { return term_failure.empty() ? nullptr : term_failure.c_str(); },
 };

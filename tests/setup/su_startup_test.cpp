@@ -80,8 +80,17 @@ TEST_F(Startup, ScreenOpensOnlyWhereThePlayerCanSeeItOrAskedFor) {
         EXPECT_EQ(result.timed_out, c.opens) << c.label << "\n" << result.err;
         if (!c.opens) {
             EXPECT_EQ(result.status, 255) << c.label;
-            // SDL's own probing may say something first.
+            // SDL's own probing may say something first; the line before the verdict says what
+            // SDL answered and with which driver.
             EXPECT_TRUE(result.err.ends_with("Failed to initialize GUI\n")) << c.label;
+            const std::string lines = result.err.substr(0, result.err.rfind("Failed"));
+            const std::string reason = lines.substr(lines.rfind('\n', lines.size() - 2) + 1);
+            EXPECT_TRUE(reason.starts_with("SDL ")) << c.label << "\n" << result.err;
+            EXPECT_NE(reason.find(c.environment_driver != nullptr ? "video driver \"no-such\""
+                                                                  : "video driver"),
+                      std::string::npos)
+                << c.label << "\n"
+                << result.err;
             const std::string warning = "Warning: the screen cannot be opened with video driver "
                                         "\"no-such\"; using SDL's own choice\n";
             EXPECT_EQ(result.err.find(warning) != std::string::npos, c.warns) << c.label << "\n"
