@@ -175,17 +175,17 @@ TEST_F(DirectoriesTest, NoPreferenceDirectory) {
     EXPECT_EQ(out, "M_SetMusicPackDir: SDL_GetPrefPath failed, music pack directory not set\n");
     EXPECT_EQ(music_pack_path, "");
 
-    // Settings then stay beside the program, and on Linux, where they would not, standard error
-    // says so.
+    // On Windows settings then stay beside the program; on Linux, where that directory is not
+    // the user's, there is no configuration directory and standard error says why.
     SetArgs({dir_.File("setup")});
     testing::internal::CaptureStderr();
     const std::string announced = CaptureOutput([] { CFG_SetConfigDir(nullptr); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               OST_WINDOWS ? ""
-                          : "No preference directory (neither XDG_DATA_HOME nor HOME is an "
-                            "absolute path): settings are saved in " +
-                                M_ProgramDir() + "\n");
-    EXPECT_EQ(CFG_ConfigDir(), M_ProgramDir());
+                          : "Settings cannot be kept: no preference directory (neither "
+                            "XDG_DATA_HOME nor HOME is an absolute path). The defaults are "
+                            "used.\n");
+    EXPECT_EQ(CFG_ConfigDir(), OST_WINDOWS ? M_ProgramDir() : "");
     EXPECT_EQ(announced, "");
 }
 
