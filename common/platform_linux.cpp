@@ -129,6 +129,19 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Closes a file that was written to. The reason given is the first failure's: the write's when
+// it failed (the close then only releases the file), else the close's, since a failed close
+// can be the first sign that the bytes did not reach the disk.
+PlFileStatus CloseWritten(int fd, bool written) {
+    if (!written) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+        return FailedWithErrno();
+    }
+    return close(fd) == 0 ? PlFileStatus{} : FailedWithErrno();
+}
+
 // Everything up to and including the last "/" (a link's target is relative to it), or nothing.
 std::string DirectoryPrefix(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -456,13 +469,7 @@ PlFileStatus plsys::FinishFile(FileHandle file, const OldFile& old, std::string_
     // The creation mode passes through the umask; the old file's bits are kept exactly.
     bool ok = !old.exists || fchmod(fd, static_cast<mode_t>(old.mode)) == 0;
     ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
-    const int saved = errno;
-    ok = close(fd) == 0 && ok;
-    if (!ok) {
-        errno = saved;
-        return FailedWithErrno();
-    }
-    return {};
+    return CloseWritten(fd, ok);
 }
 
 void plsys::CloseFile(FileHandle file) {
@@ -495,13 +502,7 @@ PlFileStatus plsys::WriteInPlace(const std::string& target, std::string_view byt
     }
     ok = WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
          fsync(fd) == 0;
-    const int saved = errno;
-    ok = close(fd) == 0 && ok;
-    if (!ok) {
-        errno = saved;
-        return FailedWithErrno();
-    }
-    return {};
+    return CloseWritten(fd, ok);
 }
 
 std::vector<std::string> plsys::DirectoryNames(const std::string& dir) {
