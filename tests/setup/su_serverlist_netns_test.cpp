@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -378,9 +379,18 @@ TEST_F(ServerList, AnAnswerDuringTheLongSleepIsHandledAtOnceAndTimed) {
 }
 
 // A row as the terminal and the SDL screen are compared: trailing blanks dropped, the measured
-// times left out.
+// times left out. A time and the blanks after it keep their width, so the columns after it are
+// still compared where they stand ("8ms    " and "12ms   " both read "#ms    ").
 std::string ComparableRow(const std::string& row) {
-    std::string text = std::regex_replace(row, std::regex("[0-9]+ms"), "#ms");
+    static const std::regex time("[0-9]+ms +");
+    std::string text;
+    auto rest = row.cbegin();
+    for (std::sregex_iterator match(row.begin(), row.end(), time), end; match != end; ++match) {
+        text.append(rest, (*match)[0].first);
+        text += "#ms" + std::string(std::max<std::ptrdiff_t>(match->length() - 3, 0), ' ');
+        rest = (*match)[0].second;
+    }
+    text.append(rest, row.cend());
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
