@@ -320,9 +320,13 @@ bool NET_SearchBeginMaster(const char* address_text) {
     SetUpContext();
     g_lookups->master_text = address_text;
     g_lookups->queue.Add(address_text, NET_SDL_UdpPort());
+    // A dotted address is settled at once; a name is looked up while the search runs, and a
+    // lookup that fails at once may already have ended it below: the search began all the same.
+    std::uint16_t port;
+    const std::string host = NET_SplitHostPort(address_text, NET_SDL_UdpPort(), &port);
+    const bool looked_up = !host.empty() && !NET_ParseDottedAddress(host);
     TakeLookups();
-    // A dotted address is settled at once; a name is looked up while the search runs.
-    return !g_targets.empty() || !g_lookups->master_text.empty();
+    return !g_targets.empty() || looked_up;
 }
 
 bool NET_MasterQuery(NetQueryCallback callback, void* user_data) {
