@@ -345,9 +345,10 @@ TEST_F(ServerList, AnAnswerDuringTheLongSleepIsHandledAtOnceAndTimed) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         readings_while_asleep = clock_readings - readings;
         using namespace std::string_literals;
+        // Read before sending: the search may take the answer before this thread runs again.
+        sent = SDL_GetTicks() - clock_base;
         server.SendTo(NET_SDL_LocalPort(), "\x00\x0e"
                                            "x\0\x00\x00\x04\x00\x00Timed\0\x01OSTRELIND_DOOM_0\0"s);
-        sent = SDL_GetTicks() - clock_base;
         answered_sent = true;
     });
     SU_JoinSetupWindow(nullptr, nullptr);
