@@ -194,9 +194,9 @@ enum PlWaitEnd : int { PL_WAIT_TIMEOUT = 0, PL_WAIT_SOCKET = 1, PL_WAIT_INPUT = 
 // True where the wait below also wakes for the window system's input to this thread (Windows'
 // messages); elsewhere that input comes on a descriptor the caller names.
 extern const bool PL_WAIT_SEES_WINDOW_INPUT;
-// Sleeps until the socket can be read, input arrives (the descriptor input_descriptor can be
-// read, -1 for none; or a message on Windows) or timeout_us microseconds pass (-1: no limit;
-// Windows counts whole milliseconds).
+// Sleeps until the socket (PL_NO_SOCKET: none) can be read, input arrives (the descriptor
+// input_descriptor can be read, -1 for none; or a message on Windows) or timeout_us
+// microseconds pass (-1: no limit; Windows counts whole milliseconds).
 PlWaitEnd PL_WaitSocketOrInput(PlSocket socket, int input_descriptor, long long timeout_us);
 
 // The screen's horizontal dots per inch from the system's own display query, or nothing where

@@ -90,6 +90,16 @@ struct TsScreenBackend {
 // (0 without a hook).
 int TS_CallEventHook(SDL_Event* event);
 
+// How long a wait that ends as the millisecond clock turns to its end, left ms from the
+// clock's last reading, may sleep before it reads the clock again. The reading tells nothing of
+// how much of its millisecond is gone, so the sleep stops a millisecond short and the last one
+// is slept in short steps: the wait ends as the clock turns, not up to a millisecond later.
+long long TS_SleepBeforeUs(std::uint32_t left);
+
+// The clock SDL keeps, which the network's search clock reads too, so that a search's deadline
+// ends a wait as the search sees it come due.
+std::uint32_t TS_SdlTicks();
+
 // For a back end that is not SDL's (textscreen/sdl_devices.cpp): whether SDL's joystick or
 // game-controller subsystem runs; one poll of their devices, whose events go to the raw-event
 // hook (true when there were any); and SDL's shutdown at a fatal exit.

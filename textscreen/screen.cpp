@@ -370,6 +370,11 @@ int TS_EffectiveTimeout(int timeout) {
     return timeout;
 }
 
+long long TS_SleepBeforeUs(std::uint32_t left) {
+    constexpr long long kLastMillisecondStepUs = 200;
+    return left <= 1 ? kLastMillisecondStepUs : 1000LL * (left - 1);
+}
+
 void TS_WaitForInput(int timeout) {
     backend->wait(TS_EffectiveTimeout(timeout));
 }

@@ -24,6 +24,10 @@ bool TS_PollSdlDevices() {
     return any;
 }
 
+std::uint32_t TS_SdlTicks() {
+    return SDL_GetTicks();
+}
+
 void TS_QuitSdl() {
     SDL_Quit();
 }

@@ -28,7 +28,6 @@ constexpr int kShortWaitMs = 16;
 // SDL keeps some work for the pump (a window's focus settles a moment after it moved, the
 // screensaver is held off every 30 s), so a short wait pumps at least this often.
 constexpr std::uint32_t kPumpAtLeastEveryMs = 50;
-constexpr long long kLastMillisecondStepUs = 200;
 
 // A short timed wait on X11, as a ticker makes a thousand times a second: SDL's own pumps the
 // system's events twice and reads the connection once more before it sleeps. This one sleeps on
@@ -302,19 +301,14 @@ void SdlWaitOrReadable(int wait, std::intptr_t socket) {
             return;
         }
         // The pump's own work comes due every so often, whatever the display says.
-        std::uint32_t slice =
-            kPumpAtLeastEveryMs - std::min(now - screen.last_pump, kPumpAtLeastEveryMs - 1);
-        if (wait > 0) {
-            slice = std::min(slice, static_cast<std::uint32_t>(wait) - elapsed);
-        }
+        long long slice_us = 1000LL * (kPumpAtLeastEveryMs -
+                                       std::min(now - screen.last_pump, kPumpAtLeastEveryMs - 1));
         if (input_unseen) {
-            slice = 1;
+            slice_us = 1000;
         }
-        // The last millisecond is slept in short steps, so that the wait ends as the clock
-        // turns to its end and not up to a millisecond later.
-        long long slice_us = 1000LL * slice;
-        if (wait > 0 && static_cast<std::uint32_t>(wait) - elapsed <= 1) {
-            slice_us = kLastMillisecondStepUs;
+        if (wait > 0) {
+            slice_us =
+                std::min(slice_us, TS_SleepBeforeUs(static_cast<std::uint32_t>(wait) - elapsed));
         }
         switch (PL_WaitSocketOrInput(socket, screen.display_fd, slice_us)) {
         case PL_WAIT_SOCKET:

@@ -19,6 +19,7 @@
 #include <deque>
 #include <string>
 
+#include "common/platform.h"
 #include "textscreen/codepage.h"
 #include "textscreen/keys.h"
 #include "textscreen/term_keys.h"
@@ -646,12 +647,20 @@ int TermReadKey() {
     }
 }
 
-void TermWait(int timeout) {
+// The search's clock is SDL's: the toolkit's clock is the same, so that the wait for a
+// search's deadline ends as the search sees it come due.
+std::uint32_t TermTicks() {
+    return TS_SdlTicks();
+}
+
+// Until a key (or any input curses reads: a resize, a mouse report), a joystick or controller
+// event, a datagram on the socket (PL_NO_SOCKET: none) or timeout ms (0: no limit).
+void TermWaitOrReadable(int timeout, std::intptr_t socket) {
     if (!term.open) {
         return;
     }
     const bool devices = TS_SdlDevicesRunning();
-    const auto start = std::chrono::steady_clock::now();
+    const std::uint32_t start = TermTicks();
     for (;;) {
         if (!term.queued.empty() || term.has_peeked) {
             return;
@@ -665,29 +674,28 @@ void TermWait(int timeout) {
         if (devices && TS_PollSdlDevices()) {
             return;
         }
-        int slice = timeout;
+        long long slice_us = -1;
         if (timeout > 0) {
-            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   std::chrono::steady_clock::now() - start)
-                                   .count();
-            if (spent >= timeout) {
+            const std::uint32_t elapsed = TermTicks() - start;
+            if (elapsed >= static_cast<std::uint32_t>(timeout)) {
                 return;
             }
-            slice = timeout - static_cast<int>(spent);
+            slice_us = TS_SleepBeforeUs(static_cast<std::uint32_t>(timeout) - elapsed);
         }
-        if (devices && (slice <= 0 || slice > kDevicePollMs)) {
-            slice = kDevicePollMs;
+        // SDL sees its devices only when it is asked.
+        constexpr long long kDevicePollUs = 1000LL * kDevicePollMs;
+        if (devices && (slice_us < 0 || slice_us > kDevicePollUs)) {
+            slice_us = kDevicePollUs;
         }
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        // A resize interrupts the poll; curses reports it as a key.
-        const int ready = poll(&input, 1, slice > 0 ? slice : -1);
-        if (ready != 0 && !devices) {
-            continue;
-        }
-        if (ready == 0 && !devices) {
+        // A resize interrupts the wait; curses reports it as a key, which the next look reads.
+        if (PL_WaitSocketOrInput(socket, STDIN_FILENO, slice_us) == PL_WAIT_SOCKET) {
             return;
         }
     }
+}
+
+void TermWait(int timeout) {
+    TermWaitOrReadable(timeout, PL_NO_SOCKET);
 }
 
 void TermSetPaletteEntry(int, TsRgb) {
@@ -734,13 +742,6 @@ int TermModifierHeld(int which) {
 
 bool TermPlatformKeyName(int, char*, std::size_t) {
     return false;
-}
-
-std::uint32_t TermTicks() {
-    static const auto start = std::chrono::steady_clock::now();
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - start)
-                                          .count());
 }
 
 void TermShutDown() {
@@ -817,6 +818,6 @@ constexpr TsScreenBackend ts_terminal_backend = {
     .resume = TermResume,
     .unreported_keys = TermUnreportedKeys,
     .release_for_message = CloseTerminal,
-    .wait_or_readable = nullptr,
+    .wait_or_readable = TermWaitOrReadable,
     .failure_reason = [] { return term_failure.empty() ? nullptr : term_failure.c_str(); },
 };

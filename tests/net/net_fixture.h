@@ -76,18 +76,28 @@ class Peer {
                reinterpret_cast<sockaddr*>(&to), sizeof to);
     }
     // Every datagram waiting now, after waiting up to wait_ms for the first.
-    std::vector<std::string> Received(int wait_ms = 0) const {
+    std::vector<std::string> Received(int wait_ms = 0) {
         std::vector<std::string> got;
         pollfd waiting{fd_, POLLIN, 0};
         while (Poll(&waiting, got.empty() ? wait_ms : 0) > 0) {
             char buffer[2048];
-            const int n = static_cast<int>(recv(fd_, buffer, sizeof buffer, 0));
+            sockaddr_in from{};
+            socklen_t size = sizeof from;
+            const int n = static_cast<int>(
+                recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size));
             if (n < 0) {
                 break;
             }
             got.emplace_back(buffer, static_cast<std::size_t>(n));
+            sender_port_ = ntohs(from.sin_port);
         }
         return got;
+    }
+
+    // The port the last datagram received came from (another process's socket is answered
+    // there).
+    int sender_port() const {
+        return sender_port_;
     }
 
   private:
@@ -105,6 +115,7 @@ class Peer {
     Socket fd_;
     int port_ = 0;
     bool bound_ = false;
+    int sender_port_ = 0;
 };
 
 // A search driven step by step with a clock the test sets.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -326,6 +327,13 @@ TEST_F(ServerList, AMasterNameThatNeverResolvesLeavesTheWindowAnswering) {
         << "the window waited for the resolver";
 }
 
+// A game server's answer to a query: a Doom game of ours described as "Timed".
+std::string TimedAnswer() {
+    using namespace std::string_literals;
+    return "\x00\x0e"
+           "x\0\x00\x00\x04\x00\x00Timed\0\x01OSTRELIND_DOOM_0\0"s;
+}
+
 // While the search waits for an answer the loop sleeps, polling nothing; the answer wakes it,
 // is handled at the first round after it arrived and is timed from that moment.
 TEST_F(ServerList, AnAnswerDuringTheLongSleepIsHandledAtOnceAndTimed) {
@@ -344,11 +352,9 @@ TEST_F(ServerList, AnAnswerDuringTheLongSleepIsHandledAtOnceAndTimed) {
         const int readings = clock_readings;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         readings_while_asleep = clock_readings - readings;
-        using namespace std::string_literals;
         // Read before sending: the search may take the answer before this thread runs again.
         sent = SDL_GetTicks() - clock_base;
-        server.SendTo(NET_SDL_LocalPort(), "\x00\x0e"
-                                           "x\0\x00\x00\x04\x00\x00Timed\0\x01OSTRELIND_DOOM_0\0"s);
+        server.SendTo(NET_SDL_LocalPort(), TimedAnswer());
         answered_sent = true;
     });
     SU_JoinSetupWindow(nullptr, nullptr);
@@ -451,6 +457,77 @@ TEST_F(ServerList, ReadsInATerminalAsOnTheSdlScreen) {
     const std::vector<std::string> sdl = ComparableRows(ost_test::ScreenLines());
     pane.WaitFor([&] { return ComparableRows(pane.Lines()) == sdl; }, 5);
     EXPECT_EQ(ComparableRows(pane.Lines()), sdl) << pane.JoinedText();
+}
+
+// How often the process's main thread has been run so far (the third field of its
+// schedstat): each wake-up from a sleep is one.
+long long RunsOf(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/schedstat");
+    long long on_cpu = 0;
+    long long waiting = 0;
+    long long runs = -1;
+    stat >> on_cpu >> waiting >> runs;
+    return runs;
+}
+
+// A click on the text where the pane shows it.
+void ClickInPane(ost_test::TmuxPane& pane, const std::string& text) {
+    const std::vector<std::string> rows = pane.Lines();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    });
+    ASSERT_NE(row, rows.end()) << text;
+    const std::string before = row->substr(0, row->find(text));
+    pane.SendMouse(0, TS_Utf8Count(before.c_str()), static_cast<int>(row - rows.begin()));
+}
+
+// Under "-terminal" the search sleeps as well while it waits for an answer (the process is
+// barely run), and the answer wakes it: handled at once and timed from the query.
+TEST_F(ServerList, InATerminalTheSearchSleepsUntilTheAnswerComes) {
+    OST_IN_NET_NAMESPACE();
+    if (std::system("command -v tmux >/dev/null") != 0) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    UseGame(DOOM, {"doom2.wad"});
+    ost_test::Peer server;
+    ASSERT_TRUE(server.bound());
+    Master({"--entry", ost_test::Loopback(server.port())});
+    ost_test::TmuxPane pane({ost_test::ProgramPath(), "-game", "doom", "-terminal"}, 80, 25,
+                            {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+    ASSERT_TRUE(pane.started());
+    const std::string pid = pane.Format("#{pane_pid}");
+    for (const char* text : {"Join a Network Game", "Find server on Internet..."}) {
+        ASSERT_TRUE(pane.WaitForText(text)) << pane.JoinedText();
+        ClickInPane(pane, text);
+    }
+    ASSERT_FALSE(server.Received(5000).empty()) << "no query came: " << pane.JoinedText();
+    const auto asked = std::chrono::steady_clock::now();
+    const long long runs = RunsOf(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const long long runs_while_asleep = RunsOf(pid) - runs;
+    const auto sent = std::chrono::steady_clock::now();
+    server.SendTo(server.sender_port(), TimedAnswer());
+    ASSERT_TRUE(pane.WaitForText("Timed")) << pane.JoinedText();
+
+    EXPECT_LT(runs_while_asleep, 30) << "the search was polled while nothing was due";
+    std::smatch time;
+    const std::string row = [&] {
+        for (const std::string& line : pane.Lines()) {
+            if (line.find("Timed") != std::string::npos) {
+                return line;
+            }
+        }
+        return std::string();
+    }();
+    ASSERT_TRUE(std::regex_search(row, time, std::regex("([0-9]+)ms"))) << row;
+    // From its query (sent before it was read here) to the answer's handling (after it was
+    // sent): at least the time between, and more only by a loaded machine's delays (the sleep
+    // would have lasted to the query's 2 s timeout).
+    const long long waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(sent - asked).count();
+    const long long shown = std::stoll(time[1]);
+    EXPECT_GE(shown + 1, waited) << row;
+    EXPECT_LT(shown - waited, 100) << "handled " << shown - waited << " ms late";
 }
 
 } // namespace
