@@ -372,7 +372,14 @@ int TS_EffectiveTimeout(int timeout) {
 
 long long TS_SleepBeforeUs(std::uint32_t left) {
     constexpr long long kLastMillisecondStepUs = 200;
-    return left <= 1 ? kLastMillisecondStepUs : 1000LL * (left - 1);
+    if (left <= 1) {
+        return kLastMillisecondStepUs;
+    }
+    // Linux lets a sleep run over by up to a thousandth of its length (a niced process by a
+    // two-hundredth): a long one would end milliseconds late. It stops short by a hundredth,
+    // and the next is short.
+    const long long to_last = 1000LL * (left - 1);
+    return to_last - to_last / 100;
 }
 
 void TS_WaitForInput(int timeout) {
