@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,18 +43,31 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Enough presses that the system's 10 ms accounting tick is small against their cost.
-constexpr int PAGE_DOWNS = 100;
+// Page Down is pressed in rounds, and a round's CPU per press counts: the middle one of them,
+// so that a round that a stray wake-up of the machine fell into does not.
+constexpr int PAGE_DOWN_ROUNDS = 5;
+constexpr int PAGE_DOWNS_PER_ROUND = 20;
 
 using ost_bench::CpuSeconds;
 using ost_bench::Spawn;
 using ost_bench::Wait;
 
-std::size_t LineCount(const std::string& path) {
+// A stand-in server's log: one datagram a line, "<ms> <type> <from>", the times on the
+// machine's monotonic clock.
+struct LoggedDatagram {
+    long long ms;
+    unsigned type;
+};
+
+std::vector<LoggedDatagram> ReadLog(const std::string& path) {
     std::ifstream in(path);
-    std::size_t lines = 0;
+    std::vector<LoggedDatagram> lines;
     for (std::string line; std::getline(in, line);) {
-        ++lines;
+        std::istringstream fields(line);
+        LoggedDatagram datagram{};
+        if (fields >> datagram.ms >> datagram.type) {
+            lines.push_back(datagram);
+        }
     }
     return lines;
 }
@@ -70,6 +84,7 @@ class Session {
         fs::create_directories(root_ / "data");
         fs::create_directories(root_ / "home");
         log_ = (root_ / "queries.log").string();
+        master_log_ = (root_ / "master.log").string();
         int fds[2];
         if (pipe(fds) != 0) {
             *error = "no pipe";
@@ -132,7 +147,7 @@ class Session {
         servers_.reset();
         master_.reset();
         master_ = std::make_unique<ost_test::StandInServer>(
-            "master", std::vector<std::string>{"--bind", "127.0.0.1:2342"});
+            "master", std::vector<std::string>{"--bind", "127.0.0.1:2342", "--log", master_log_});
         servers_ = std::make_unique<ost_test::StandInServer>(
             "game", std::vector<std::string>{"--count", std::to_string(count), "--register",
                                              "127.0.0.1:2342", "--log", log_});
@@ -140,7 +155,27 @@ class Session {
     }
 
     pid_t program() const { return program_; }
-    std::size_t Queries() const { return LineCount(log_); }
+    std::size_t Queries() const { return ReadLog(log_).size(); }
+
+    // The search's own time, from the master's receipt of its request to the last server's
+    // receipt of its query, by the servers' clocks (the desktop's own latencies left out); the
+    // search began after the master had logged masters_before datagrams and the servers
+    // asked_before.
+    double SearchSeconds(std::size_t masters_before, std::size_t asked_before) const {
+        const std::vector<LoggedDatagram> master = ReadLog(master_log_);
+        const std::vector<LoggedDatagram> asked = ReadLog(log_);
+        long long begun = -1;
+        for (std::size_t i = masters_before; i < master.size() && begun < 0; ++i) {
+            if (master[i].type == 2) {
+                begun = master[i].ms;
+            }
+        }
+        if (begun < 0 || asked.size() <= asked_before) {
+            return 0;
+        }
+        return static_cast<double>(asked.back().ms - begun) / 1000.0;
+    }
+    std::size_t MasterDatagrams() const { return ReadLog(master_log_).size(); }
 
     void Keys(const std::string& keys, int delay_ms = 100) {
         Output("xdotool key --clearmodifiers --delay " + std::to_string(delay_ms) + " " + keys);
@@ -183,6 +218,7 @@ class Session {
 
     fs::path root_;
     std::string log_;
+    std::string master_log_;
     std::string display_;
     std::string window_;
     pid_t xvfb_ = -1;
@@ -316,7 +352,7 @@ void BM_ProgramSearch(benchmark::State& state) {
     }
     static bool on_join_button = false;
     double cpu = 0;
-    double wall = 0;
+    double search = 0;
     for (auto _ : state) {
         if (!on_join_button) {
             session.Keys("Down Down Down Down Down Down Down Down");
@@ -324,6 +360,7 @@ void BM_ProgramSearch(benchmark::State& state) {
         }
         session.Keys("Return Down");
         const std::size_t asked = session.Queries();
+        const std::size_t masters = session.MasterDatagrams();
         const double cpu_before = CpuSeconds(session.program());
         const auto start = Clock::now();
         session.Keys("Return");
@@ -336,19 +373,25 @@ void BM_ProgramSearch(benchmark::State& state) {
         }
         // The last answer on its way back.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        wall = Seconds(Clock::now() - start);
+        state.SetIterationTime(Seconds(Clock::now() - start));
         cpu = CpuSeconds(session.program()) - cpu_before;
-        state.SetIterationTime(wall);
+        search = session.SearchSeconds(masters, asked);
         if (servers == 10 || servers == 1000) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const double pages_before = CpuSeconds(session.program());
             std::string keys;
-            for (int i = 0; i < PAGE_DOWNS; ++i) {
+            for (int i = 0; i < PAGE_DOWNS_PER_ROUND; ++i) {
                 keys += " Next";
             }
-            session.Keys(keys, 30);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            g_page_down_cpu[servers] = (CpuSeconds(session.program()) - pages_before) / PAGE_DOWNS;
+            std::vector<double> rounds;
+            for (int round = 0; round < PAGE_DOWN_ROUNDS; ++round) {
+                const double pages_before = CpuSeconds(session.program());
+                session.Keys(keys, 30);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                rounds.push_back((CpuSeconds(session.program()) - pages_before) /
+                                 PAGE_DOWNS_PER_ROUND);
+            }
+            std::sort(rounds.begin(), rounds.end());
+            g_page_down_cpu[servers] = rounds[rounds.size() / 2];
             state.counters["pagedown_ms"] = 1000 * g_page_down_cpu[servers];
         }
         // Back to the main menu.
@@ -357,7 +400,8 @@ void BM_ProgramSearch(benchmark::State& state) {
     }
     g_program_cpu[servers] = cpu;
     state.counters["cpu_ms"] = 1000 * cpu;
-    state.counters["wall_over_floor"] = wall / (servers * 0.05);
+    // The protocol's floor: the master's request and then one query each 50 ms.
+    state.counters["wall_over_floor"] = search / (servers * 0.05);
 }
 
 // One search of each size, timed by its own clock.

@@ -172,12 +172,18 @@ void ConvertWholeSurface() {
     SDL_UnlockTexture(screen.texture);
 }
 
+// The texture's pixels of these cells.
+SDL_Rect CellRect(const TsCellChanges& area) {
+    const int w = screen.font->cell_width;
+    const int h = screen.font->cell_height;
+    return {area.x0 * w, area.y0 * h, (area.x1 - area.x0) * w, (area.y1 - area.y0) * h};
+}
+
 // The rendered cells into the texture, within the area they cover.
 void UpdateTexture(const TsCellChanges& area) {
     const int w = screen.font->cell_width;
     const int h = screen.font->cell_height;
-    const SDL_Rect rect = {area.x0 * w, area.y0 * h, (area.x1 - area.x0) * w,
-                           (area.y1 - area.y0) * h};
+    const SDL_Rect rect = CellRect(area);
     void* target = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(screen.texture, &rect, &target, &pitch) != 0) {
@@ -241,15 +247,23 @@ bool MakeTexture() {
     return true;
 }
 
-void CopyAndPresent(SDL_Texture* texture, int ow, int oh, bool covers = false) {
+// The texture onto the output and shown. Only the source rectangle is copied when given: the
+// output must then still hold the last frame everywhere else.
+void CopyAndPresent(SDL_Texture* texture, int ow, int oh, bool covers = false,
+                    const SDL_Rect* only = nullptr) {
     screen.display_touched = true;
     // An opaque texture over the whole output leaves nothing of the clear to see.
-    if (!covers || ow != screen.surface->w || oh != screen.surface->h) {
+    if (only == nullptr && (!covers || ow != screen.surface->w || oh != screen.surface->h)) {
         SDL_RenderClear(screen.renderer);
     }
     const SDL_Rect where = {(ow - screen.surface->w) / 2, (oh - screen.surface->h) / 2,
                             screen.surface->w, screen.surface->h};
-    SDL_RenderCopy(screen.renderer, texture, nullptr, &where);
+    if (only != nullptr) {
+        const SDL_Rect part = {where.x + only->x, where.y + only->y, only->w, only->h};
+        SDL_RenderCopy(screen.renderer, texture, only, &part);
+    } else {
+        SDL_RenderCopy(screen.renderer, texture, nullptr, &where);
+    }
     SDL_RenderPresent(screen.renderer);
 }
 
@@ -318,6 +332,9 @@ bool SdlPresent(const TsCellChanges& changes, bool plain) {
         screen.texture = nullptr;
     }
     screen.texture_stale = false;
+    // The software renderer draws into the window's own pixels, which keep the last frame: a
+    // frame that only changed some cells copies those alone.
+    bool changed_only = false;
     if (screen.texture == nullptr) {
         if (!MakeTexture()) {
             // A renderer without a plain 32-bit texture format: the plain path still shows it.
@@ -331,11 +348,13 @@ bool SdlPresent(const TsCellChanges& changes, bool plain) {
         screen.spoiled = true;
     } else if (changes.count > 0) {
         UpdateTexture(changes);
+        changed_only = !screen.spoiled && screen.lock_keeps_pixels && screen.texture_opaque;
     } else if (!screen.spoiled) {
         return false;
     }
     screen.spoiled = false;
+    const SDL_Rect area = CellRect(changes);
     CopyAndPresent(screen.texture, screen.output_width, screen.output_height,
-                   screen.texture_opaque);
+                   screen.texture_opaque, changed_only ? &area : nullptr);
     return true;
 }

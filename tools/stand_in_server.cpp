@@ -8,7 +8,9 @@
 //                          the first server answers them from its own address
 //   --reply MODE           answer (default), silent, twice or garbage
 //   --delay MS             wait this long before each answer
-//   --log FILE             one line per datagram received: "<ms> <type> <a.b.c.d:port>"
+//   --log FILE             one line per datagram received: "<ms> <type> <a.b.c.d:port>", the
+//                          time on the machine's monotonic clock (the logs of several servers
+//                          compare)
 //   game record:  --leading TEXT --state N --players N --max-players N --mode N --mission N
 //                 --description TEXT
 //                 --protocols A,B      the protocol names (empty: a count of 0);
@@ -306,7 +308,6 @@ int main(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     signal(SIGTERM, OnSignal);
     signal(SIGINT, OnSignal);
-    const auto start = std::chrono::steady_clock::now();
 
     sockaddr_in own = ParseAddress(options.bind);
     const int first_port = ntohs(own.sin_port);
@@ -380,7 +381,7 @@ int main(int argc, char** argv) {
             const unsigned type = static_cast<unsigned char>(buffer[0]) * 256u +
                                   static_cast<unsigned char>(buffer[1]);
             const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start);
+                std::chrono::steady_clock::now().time_since_epoch());
             if (log != nullptr) {
                 std::fprintf(log, "%lld %u %s\n", static_cast<long long>(elapsed.count()), type,
                              Describe(from).c_str());
