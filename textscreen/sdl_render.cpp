@@ -354,7 +354,7 @@ bool SdlPresent(const TsCellChanges& changes, bool plain) {
     }
     screen.spoiled = false;
     const SDL_Rect area = CellRect(changes);
-    CopyAndPresent(screen.texture, screen.output_width, screen.output_height,
-                   screen.texture_opaque, changed_only ? &area : nullptr);
+    CopyAndPresent(screen.texture, screen.output_width, screen.output_height, screen.texture_opaque,
+                   changed_only ? &area : nullptr);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -334,55 +335,90 @@ std::string TimedAnswer() {
            "x\0\x00\x00\x04\x00\x00Timed\0\x01OSTRELIND_DOOM_0\0"s;
 }
 
-// While the search waits for an answer the loop sleeps, polling nothing; the answer wakes it,
-// is handled at the first round after it arrived and is timed from that moment.
+// While the search waits for answers the loop sleeps, polling nothing; each answer wakes it, is
+// handled at the first round after it arrived and is timed from that moment. Three servers
+// answer in turn, each in a long sleep of its own (the last asked first).
 TEST_F(ServerList, AnAnswerDuringTheLongSleepIsHandledAtOnceAndTimed) {
     OST_IN_NET_NAMESPACE();
     UseGame(DOOM, {"doom2.wad"});
-    ost_test::Peer server;
-    ASSERT_TRUE(server.bound());
-    Master({"--entry", ost_test::Loopback(server.port())});
-    std::atomic<bool> answered_sent = false;
-    std::uint32_t sent = 0;
+    constexpr int kServers = 3;
+    std::vector<std::unique_ptr<ost_test::Peer>> servers;
+    std::vector<std::string> entries;
+    for (int i = 0; i < kServers; ++i) {
+        servers.push_back(std::make_unique<ost_test::Peer>());
+        ASSERT_TRUE(servers.back()->bound());
+        entries.insert(entries.end(), {"--entry", ost_test::Loopback(servers.back()->port())});
+    }
+    Master(entries);
+    std::atomic<int> answers_sent = 0;
+    std::array<std::uint32_t, kServers> sent{};
     int readings_while_asleep = -1;
-    std::thread answer([&] {
-        if (server.Received(5000).empty()) {
-            return;
-        }
-        const int readings = clock_readings;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        readings_while_asleep = clock_readings - readings;
-        // Read before sending: the search may take the answer before this thread runs again.
-        sent = SDL_GetTicks() - clock_base;
-        server.SendTo(NET_SDL_LocalPort(), TimedAnswer());
-        answered_sent = true;
-    });
+    std::vector<std::thread> answers;
+    for (int i = 0; i < kServers; ++i) {
+        answers.emplace_back([&, i] {
+            if (servers[i]->Received(5000).empty()) {
+                return;
+            }
+            const int readings = clock_readings;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300 + 200 * (kServers - 1 - i)));
+            if (i == kServers - 1) {
+                readings_while_asleep = clock_readings - readings;
+            }
+            // Read before sending: the search may take the answer before this thread runs
+            // again.
+            sent[i] = SDL_GetTicks() - clock_base;
+            servers[i]->SendTo(NET_SDL_LocalPort(), TimedAnswer());
+            ++answers_sent;
+        });
+    }
     SU_JoinSetupWindow(nullptr, nullptr);
     ClickOn("Find server on Internet...");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    int rounds_after_the_answer = 0;
-    const SearchTarget* target = nullptr;
-    while ((target == nullptr || target->state != NET_QUERY_ANSWERED) && NET_SearchRunning() &&
-           std::chrono::steady_clock::now() < end) {
-        const bool was_sent = answered_sent;
+    // For each answer, the rounds that began after it was sent, until it was handled.
+    std::array<int, kServers> rounds_after{};
+    std::array<const SearchTarget*, kServers> targets{};
+    const auto answered = [&](int i) {
+        return targets[i] != nullptr && targets[i]->state == NET_QUERY_ANSWERED;
+    };
+    const auto all_answered = [&] {
+        for (int i = 0; i < kServers; ++i) {
+            if (!answered(i)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    while (NET_SearchRunning() && std::chrono::steady_clock::now() < end && !all_answered()) {
+        const int sent_before = answers_sent;
         TS_DesktopStep();
         TS_DesktopWait();
-        rounds_after_the_answer += was_sent ? 1 : 0;
-        target = ost_test::TargetAt(ost_test::Loopback(server.port()));
+        for (int i = 0; i < kServers; ++i) {
+            const bool was_waiting = !answered(i);
+            targets[i] = ost_test::TargetAt(ost_test::Loopback(servers[i]->port()));
+            // The answers go out last asked first.
+            rounds_after[i] += was_waiting && sent_before > kServers - 1 - i ? 1 : 0;
+        }
     }
-    answer.join();
-    ASSERT_NE(target, nullptr);
-    ASSERT_EQ(target->state, NET_QUERY_ANSWERED);
-    EXPECT_NE(RowWith("Timed"), "") << Frame();
+    for (std::thread& answer : answers) {
+        answer.join();
+    }
     EXPECT_LT(readings_while_asleep, 30) << "the search was polled while nothing was due";
-    // The round that was asleep when it came handled it, or the one after if the answer came
-    // between a wait and its check.
-    EXPECT_LE(rounds_after_the_answer, 1);
-    // Its time runs to the moment it was handled: at once, but for a loaded machine's delay in
-    // scheduling us (the sleep would have lasted to the query's 2 s timeout).
-    const std::uint32_t handled = target->query_time + target->ping;
-    EXPECT_GE(handled, sent);
-    EXPECT_LT(handled - sent, 100u) << "handled " << handled - sent << " ms after it was sent";
+    std::uint32_t quickest = UINT32_MAX;
+    for (int i = 0; i < kServers; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(answered(i));
+        // The round that was asleep when it came handled it, or the one after if the answer
+        // came between a wait and its check.
+        EXPECT_LE(rounds_after[i], 1);
+        // Its time runs to the moment it was handled: at once, but for a loaded machine's
+        // delay in scheduling us (the sleep would have lasted to the query's 2 s timeout).
+        const std::uint32_t handled = targets[i]->query_time + targets[i]->ping;
+        ASSERT_GE(handled, sent[i]);
+        EXPECT_LT(handled - sent[i], 100u) << "handled " << handled - sent[i] << " ms late";
+        quickest = std::min(quickest, handled - sent[i]);
+    }
+    // Within the clock's millisecond once the machine let us run at once.
+    EXPECT_LE(quickest, 1u) << Frame();
 }
 
 // A row as the terminal and the SDL screen are compared: trailing blanks dropped, the measured
