@@ -13,8 +13,10 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,9 +92,9 @@ class Session {
             *error = "no pipe";
             return false;
         }
-        xvfb_ =
-            Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                  Environment(), fds[1]);
+        xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                       "-nolock"},
+                      Environment(), fds[1]);
         close(fds[1]);
         char number[16] = {};
         const ssize_t got = xvfb_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
@@ -425,6 +427,13 @@ int main(int argc, char** argv) {
     }
     if (!ost_test::EnterNetNamespace({})) {
         std::fputs("serverlist_bench: skipped, it needs a private network namespace\n", stderr);
+        return 0;
+    }
+    // The X server's sockets in a directory of the namespace's own, and no lock file: X servers
+    // of other runs on this machine can neither take its display nor remove its socket.
+    mkdir("/tmp/.X11-unix", 01777);
+    if (mount("tmpfs", "/tmp/.X11-unix", "tmpfs", 0, "mode=1777") != 0) {
+        std::fputs("serverlist_bench: skipped, it needs a private X socket directory\n", stderr);
         return 0;
     }
     Session session;
