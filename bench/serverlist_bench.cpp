@@ -157,7 +157,20 @@ class Session {
     }
 
     pid_t program() const { return program_; }
-    std::size_t Queries() const { return ReadLog(log_).size(); }
+    // The servers' log lines so far, read on from where the last count stopped: the count is
+    // asked for every few milliseconds while the program searches, and must cost it nothing.
+    std::size_t Queries() {
+        if (!queries_in_.is_open()) {
+            queries_in_.open(log_, std::ios::binary);
+        }
+        queries_in_.clear();
+        char buffer[4096];
+        while (queries_in_.read(buffer, sizeof buffer) || queries_in_.gcount() > 0) {
+            queries_ +=
+                static_cast<std::size_t>(std::count(buffer, buffer + queries_in_.gcount(), '\n'));
+        }
+        return queries_;
+    }
 
     // The search's own time, from the master's receipt of its request to the last server's
     // receipt of its query, by the servers' clocks (the desktop's own latencies left out); the
@@ -220,6 +233,8 @@ class Session {
 
     fs::path root_;
     std::string log_;
+    std::ifstream queries_in_;
+    std::size_t queries_ = 0;
     std::string master_log_;
     std::string display_;
     std::string window_;

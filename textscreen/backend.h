@@ -90,10 +90,11 @@ struct TsScreenBackend {
 // (0 without a hook).
 int TS_CallEventHook(SDL_Event* event);
 
-// How long a wait that ends as the millisecond clock turns to its end, left ms from the
-// clock's last reading, may sleep before it reads the clock again. The reading tells nothing of
-// how much of its millisecond is gone, so the sleep stops a millisecond short and the last one
-// is slept in short steps: the wait ends as the clock turns, not up to a millisecond later.
+// How long a wait that ends as the millisecond clock turns to its end, left ms (at least 1) from
+// the clock's last reading, may sleep before it reads the clock again. The reading tells nothing
+// of how much of its millisecond is gone, so the sleep aims half a millisecond short of the end
+// and the wait reads the clock again: it ends within half a millisecond after the clock turns,
+// never in the millisecond after, mostly after two sleeps.
 long long TS_SleepBeforeUs(std::uint32_t left);
 
 // The clock SDL keeps, which the network's search clock reads too, so that a search's deadline

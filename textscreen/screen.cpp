@@ -371,15 +371,13 @@ int TS_EffectiveTimeout(int timeout) {
 }
 
 long long TS_SleepBeforeUs(std::uint32_t left) {
-    constexpr long long kLastMillisecondStepUs = 200;
-    if (left <= 1) {
-        return kLastMillisecondStepUs;
-    }
-    // Linux lets a sleep run over by up to a thousandth of its length (a niced process by a
-    // two-hundredth): a long one would end milliseconds late. It stops short by a hundredth,
-    // and the next is short.
-    const long long to_last = 1000LL * (left - 1);
-    return to_last - to_last / 100;
+    // The clock's reading may have come anywhere in its millisecond: a sleep to half a
+    // millisecond before the end ends within half a millisecond of the clock's turn, either
+    // side, and one that ends before the turn sleeps half a millisecond more. Linux lets a
+    // sleep run over by up to a thousandth of its length (a niced process by a two-hundredth):
+    // each stops that much short.
+    const long long to_middle = 1000LL * left - 500;
+    return to_middle - to_middle / 200;
 }
 
 void TS_WaitForInput(int timeout) {

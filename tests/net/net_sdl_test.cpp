@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/m_argv.h"
+#include "common/platform.h"
 #include "tests/net/net_fixture.h"
 #include "tests/support/death_test.h"
 
@@ -205,6 +206,48 @@ TEST(NetFatalErrors, SeventeenthModuleAndAnUnknownAddressEndTheProgram) {
         StderrIs("NET_AddModule: No more modules for context\n\n"));
     EXPECT_EXIT(DropStrayAddress(), testing::ExitedWithCode(ost_test::kFatalStatus),
                 StderrIs("NET_SDL_FreeAddress: Attempted to remove an unused address!\n\n"));
+}
+
+// The loop's sleep over the module's own socket, found by its port: it ends with a datagram that
+// comes during it or was already waiting, at its time when none comes, and leaves the socket
+// as the module reads it.
+TEST_F(UdpModule, TheSleepOverItsSocketEndsWithADatagramOrAtItsTime) {
+    const PlSocket socket = PL_FindUdpSocket(NET_SDL_LocalPort());
+    ASSERT_NE(socket, PL_NO_SOCKET);
+    Peer peer;
+    ASSERT_TRUE(peer.bound());
+    using Clock = std::chrono::steady_clock;
+
+    auto start = Clock::now();
+    EXPECT_EQ(PL_WaitSocketOrInput(socket, -1, 50'000), PL_WAIT_TIMEOUT);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(49));
+
+    start = Clock::now();
+    std::thread sender([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        peer.SendTo(NET_SDL_LocalPort(), "during");
+    });
+    EXPECT_EQ(PL_WaitSocketOrInput(socket, -1, 10'000'000), PL_WAIT_SOCKET);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "the sleep ran on";
+    sender.join();
+    NetAddress* address = nullptr;
+    NetPacket* packet = nullptr;
+    ASSERT_TRUE(Poll(&address, &packet));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(packet->data), packet->len), "during");
+    NET_PacketDestroy(packet);
+    NET_AddressDrop(address);
+
+    peer.SendTo(NET_SDL_LocalPort(), "waiting");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    start = Clock::now();
+    EXPECT_EQ(PL_WaitSocketOrInput(socket, -1, 10'000'000), PL_WAIT_SOCKET);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "a waiting datagram was missed";
+    ASSERT_TRUE(Poll(&address, &packet));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(packet->data), packet->len), "waiting");
+    NET_PacketDestroy(packet);
+    NET_AddressDrop(address);
+    // Nothing is left to read, and the module still reads without blocking.
+    EXPECT_FALSE(NET_ContextPoll(context_, &address, &packet));
 }
 
 } // namespace
