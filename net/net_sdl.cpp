@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL_net.h>
@@ -45,6 +46,13 @@ bool g_system_socket_known;
 std::vector<std::uint8_t> g_recv_buffer;
 // One entry per (host, port); null is an empty slot. Addresses still held at exit go with it.
 std::vector<std::unique_ptr<SdlAddress>> g_addresses;
+// The slot of each (host, port) in the table, so that a datagram's sender is found at once
+// among the thousands of servers a search may ask.
+std::unordered_map<std::uint64_t, std::size_t> g_address_slots;
+
+std::uint64_t AddressKey(std::uint32_t host, std::uint16_t port) {
+    return static_cast<std::uint64_t>(host) << 16 | port;
+}
 
 const IPaddress& IpOf(NetAddress* address) {
     return *static_cast<const IPaddress*>(address->handle);
@@ -152,9 +160,12 @@ void NET_SDL_DescribeAddress(NetAddress* address, char* buffer, std::size_t size
 }
 
 void NET_SDL_FreeAddress(NetAddress* address) {
-    for (std::unique_ptr<SdlAddress>& slot : g_addresses) {
-        if (slot.get() == address) {
-            slot.reset();
+    if (address != nullptr && address->module == &net_sdl_module) {
+        const IPaddress& ip = static_cast<SdlAddress*>(address)->ip;
+        const auto found = g_address_slots.find(AddressKey(ip.host, ip.port));
+        if (found != g_address_slots.end() && g_addresses[found->second].get() == address) {
+            g_addresses[found->second].reset();
+            g_address_slots.erase(found);
             return;
         }
     }
@@ -218,14 +229,14 @@ NetAddress* NET_SDL_InternAddress(std::uint32_t host, std::uint16_t port) {
     if (g_addresses.empty()) {
         g_addresses.resize(FIRST_TABLE_SIZE);
     }
-    std::size_t empty = g_addresses.size();
-    for (std::size_t i = 0; i < g_addresses.size(); ++i) {
-        SdlAddress* slot = g_addresses[i].get();
-        if (slot == nullptr) {
-            empty = std::min(empty, i);
-        } else if (slot->ip.host == host && slot->ip.port == port) {
-            return slot;
-        }
+    const auto known = g_address_slots.find(AddressKey(host, port));
+    if (known != g_address_slots.end()) {
+        return g_addresses[known->second].get();
+    }
+    // A new one takes the first empty slot.
+    std::size_t empty = 0;
+    while (empty < g_addresses.size() && g_addresses[empty] != nullptr) {
+        ++empty;
     }
     if (empty == g_addresses.size()) {
         g_addresses.resize(empty * 2);
@@ -237,6 +248,7 @@ NetAddress* NET_SDL_InternAddress(std::uint32_t host, std::uint16_t port) {
     address->ip.port = port;
     address->handle = &address->ip;
     g_addresses[empty] = std::move(address);
+    g_address_slots[AddressKey(host, port)] = empty;
     return g_addresses[empty].get();
 }
 
