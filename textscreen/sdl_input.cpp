@@ -133,6 +133,17 @@ int KeyForEvent(SDL_Event& event) {
     }
 }
 
+// Nothing can have come from the display since the last pump: it emptied Xlib's queue, nothing
+// was sent to the server since (which could bring events back with its replies), the pump's own
+// work is not yet due, and the display's connection has nothing to read. A datagram that ends a
+// wait then needs no pump before the keys are read. (Only where the display is a connection to
+// look at: a window system's message queue tells only of what is new since it was last read.)
+bool DisplayQuietSincePump() {
+    return screen.display_fd >= 0 && !screen.display_touched &&
+           SDL_GetTicks() - screen.last_pump < kPumpAtLeastEveryMs &&
+           PL_WaitSocketOrInput(PL_NO_SOCKET, screen.display_fd, 0) == PL_WAIT_TIMEOUT;
+}
+
 } // namespace
 
 // Sees every event as it is queued, whoever reads it: what spoils or changes the picture
@@ -312,7 +323,7 @@ void SdlWaitOrReadable(int wait, std::intptr_t socket) {
         }
         switch (PL_WaitSocketOrInput(socket, screen.display_fd, slice_us)) {
         case PL_WAIT_SOCKET:
-            screen.queue_current = screen.last_pump == SDL_GetTicks();
+            screen.queue_current = screen.last_pump == SDL_GetTicks() || DisplayQuietSincePump();
             return;
         case PL_WAIT_INPUT:
             screen.display_touched = true;
