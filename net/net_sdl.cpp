@@ -160,12 +160,11 @@ void NET_SDL_DescribeAddress(NetAddress* address, char* buffer, std::size_t size
 }
 
 void NET_SDL_FreeAddress(NetAddress* address) {
-    if (address != nullptr && address->module == &net_sdl_module) {
-        const IPaddress& ip = static_cast<SdlAddress*>(address)->ip;
-        const auto found = g_address_slots.find(AddressKey(ip.host, ip.port));
-        if (found != g_address_slots.end() && g_addresses[found->second].get() == address) {
-            g_addresses[found->second].reset();
-            g_address_slots.erase(found);
+    // Only the table's own entries are looked at: what comes here may be any address.
+    for (std::unique_ptr<SdlAddress>& slot : g_addresses) {
+        if (slot.get() == address) {
+            g_address_slots.erase(AddressKey(slot->ip.host, slot->ip.port));
+            slot.reset();
             return;
         }
     }
