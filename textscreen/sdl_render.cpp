@@ -140,9 +140,9 @@ void RenderCell32(std::uint8_t* out, int pitch, std::uint8_t glyph, std::uint8_t
     });
 }
 
-// The sixteen colours as pixels of the texture's format.
-void MapColors() {
-    SDL_PixelFormat* format = SDL_AllocFormat(screen.texture_format);
+// The sixteen colours as pixels of this format (the texture's or the window's).
+void MapColors(Uint32 format_id) {
+    SDL_PixelFormat* format = SDL_AllocFormat(format_id);
     for (int i = 0; i < 16; ++i) {
         screen.colors[i] = format != nullptr
                                ? SDL_MapRGBA(format, screen.palette[i].r, screen.palette[i].g,
@@ -150,25 +150,31 @@ void MapColors() {
                                : 0;
     }
     SDL_FreeFormat(format);
+    screen.colors_format = format_id;
     screen.colors_stale = false;
 }
 
-// The whole surface into the texture through the palette.
+// The whole surface through the palette into 32-bit pixels at target.
+void ConvertSurfaceInto(std::uint8_t* target, int target_pitch) {
+    SurfaceLock lock(screen.surface);
+    const auto* pixels = static_cast<const std::uint8_t*>(screen.surface->pixels);
+    for (int y = 0; y < screen.surface->h; ++y) {
+        const std::uint8_t* in = pixels + y * screen.surface->pitch;
+        std::uint8_t* out = target + y * target_pitch;
+        for (int x = 0; x < screen.surface->w; ++x) {
+            std::memcpy(out + x * 4, &screen.colors[in[x] & 15], 4);
+        }
+    }
+}
+
+// The whole surface into the texture.
 void ConvertWholeSurface() {
     void* target = nullptr;
     int target_pitch = 0;
     if (SDL_LockTexture(screen.texture, nullptr, &target, &target_pitch) != 0) {
         return;
     }
-    SurfaceLock lock(screen.surface);
-    const auto* pixels = static_cast<const std::uint8_t*>(screen.surface->pixels);
-    for (int y = 0; y < screen.surface->h; ++y) {
-        const std::uint8_t* in = pixels + y * screen.surface->pitch;
-        auto* out = static_cast<std::uint8_t*>(target) + y * target_pitch;
-        for (int x = 0; x < screen.surface->w; ++x) {
-            std::memcpy(out + x * 4, &screen.colors[in[x] & 15], 4);
-        }
-    }
+    ConvertSurfaceInto(static_cast<std::uint8_t*>(target), target_pitch);
     SDL_UnlockTexture(screen.texture);
 }
 
@@ -242,7 +248,7 @@ bool MakeTexture() {
     SDL_RendererInfo info;
     screen.lock_keeps_pixels = SDL_GetRendererInfo(screen.renderer, &info) == 0 &&
                                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    MapColors();
+    MapColors(screen.texture_format);
     ConvertWholeSurface();
     return true;
 }
@@ -281,8 +287,9 @@ void RenderChanges(const TsCellChanges& changes) {
 
 // The reference path: a new texture from the whole surface for every present.
 void PresentSurface() {
-    // The kept texture no longer matches the surface.
+    // The kept texture no longer matches the surface, nor does the record of the window's.
     screen.texture_stale = true;
+    screen.window_surface = nullptr;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Texture* texture = SDL_CreateTextureFromSurface(screen.renderer, screen.surface);
     int ow = 0;
@@ -290,6 +297,74 @@ void PresentSurface() {
     SDL_GetRendererOutputSize(screen.renderer, &ow, &oh);
     CopyAndPresent(texture, ow, oh);
     SDL_DestroyTexture(texture);
+}
+
+// The window's own surface, when the software renderer draws there and it takes the cells as
+// they are: 32-bit pixels, with room for the whole screen. Null otherwise.
+SDL_Surface* DirectSurface() {
+    if (!screen.renders_to_window) {
+        return nullptr;
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(screen.window);
+    if (target == nullptr || target->format->BytesPerPixel != 4 || target->w < screen.surface->w ||
+        target->h < screen.surface->h) {
+        return nullptr;
+    }
+    return target;
+}
+
+// The frame straight into the window's surface: the changed cells alone, and only their area
+// sent to the display, while the surface still holds the last frame; otherwise all of it.
+bool PresentDirect(SDL_Surface* target, const TsCellChanges& changes) {
+    const bool whole = screen.spoiled || target != screen.window_surface ||
+                       screen.colors_stale || screen.colors_format != target->format->format;
+    if (!whole && changes.count == 0) {
+        return false;
+    }
+    screen.display_touched = true;
+    // The renderer's queued drawing lands on the same pixels: it goes first.
+    SDL_RenderFlush(screen.renderer);
+    // No texture follows the window from here on; the texture path would make a new one.
+    if (screen.texture != nullptr) {
+        SDL_DestroyTexture(screen.texture);
+        screen.texture = nullptr;
+    }
+    screen.texture_stale = false;
+    const int ox = (target->w - screen.surface->w) / 2;
+    const int oy = (target->h - screen.surface->h) / 2;
+    if (whole) {
+        MapColors(target->format->format);
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    }
+    {
+        SurfaceLock lock(target);
+        std::uint8_t* origin = static_cast<std::uint8_t*>(target->pixels) + oy * target->pitch +
+                               ox * 4;
+        if (whole) {
+            ConvertSurfaceInto(origin, target->pitch);
+        } else {
+            const int w = screen.font->cell_width;
+            const int h = screen.font->cell_height;
+            for (int i = 0; i < changes.count; ++i) {
+                const TsShownCell& cell = changes.cells[i];
+                const int column = cell.index % TS_SCREEN_W;
+                const int row = cell.index / TS_SCREEN_W;
+                RenderCell32(origin + row * h * target->pitch + column * w * 4, target->pitch,
+                             cell.glyph, cell.shown);
+            }
+        }
+    }
+    if (whole) {
+        screen.window_surface = target;
+        screen.spoiled = false;
+        SDL_UpdateWindowSurface(screen.window);
+    } else {
+        SDL_Rect area = CellRect(changes);
+        area.x += ox;
+        area.y += oy;
+        SDL_UpdateWindowSurfaceRects(screen.window, &area, 1);
+    }
+    return true;
 }
 
 } // namespace
@@ -316,6 +391,10 @@ bool SdlPictureIntact() {
         screen.output_height = oh;
         screen.spoiled = true;
     }
+    if (screen.window_surface != nullptr) {
+        return !screen.spoiled && !screen.colors_stale &&
+               SDL_GetWindowSurface(screen.window) == screen.window_surface;
+    }
     return !screen.spoiled && !screen.texture_stale && !screen.colors_stale &&
            screen.texture != nullptr;
 }
@@ -326,6 +405,10 @@ bool SdlPresent(const TsCellChanges& changes, bool plain) {
         PresentSurface();
         return true;
     }
+    if (SDL_Surface* target = DirectSurface()) {
+        return PresentDirect(target, changes);
+    }
+    screen.window_surface = nullptr;
     screen.display_touched = true;
     if (screen.texture_stale && screen.texture != nullptr) {
         SDL_DestroyTexture(screen.texture);
@@ -343,7 +426,7 @@ bool SdlPresent(const TsCellChanges& changes, bool plain) {
         }
         screen.spoiled = true;
     } else if (screen.colors_stale) {
-        MapColors();
+        MapColors(screen.texture_format);
         ConvertWholeSurface();
         screen.spoiled = true;
     } else if (changes.count > 0) {

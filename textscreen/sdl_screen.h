@@ -28,6 +28,12 @@ struct SdlScreen {
     Uint32 texture_format = SDL_PIXELFORMAT_UNKNOWN;
     std::array<std::uint32_t, 16> colors = {};
     bool lock_keeps_pixels = false;
+    // SDL's software renderer draws into the window's own surface: changed cells are rendered
+    // straight there, no texture between them. The surface last drawn whole and the colours'
+    // format.
+    bool renders_to_window = false;
+    SDL_Surface* window_surface = nullptr;
+    Uint32 colors_format = SDL_PIXELFORMAT_UNKNOWN;
     bool texture_opaque = false;
     // Remade before the next present (a plain present or a lost device changed it).
     bool texture_stale = false;

@@ -114,6 +114,11 @@ bool MakeWindow(const TsFont& chosen) {
     if (screen.renderer == nullptr) {
         screen.renderer = SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE);
     }
+    // SDL's software renderer draws into the window's own surface, where cells can go straight.
+    SDL_RendererInfo info;
+    screen.renders_to_window = screen.renderer != nullptr &&
+                               SDL_GetRendererInfo(screen.renderer, &info) == 0 &&
+                               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return screen.renderer != nullptr;
 }
 
