@@ -64,15 +64,19 @@ void SU_ServerListTick(void* data) {
     auto* list = static_cast<ServerList*>(data);
     const std::size_t rows = list->rows.size();
     if (NET_MasterQuery(SU_ServerListAddRow, list)) {
-        // Most polls bring no answer; the list on screen is the same then.
+        // Most polls bring no answer; the list on screen is the same then. An answer adds a
+        // row to this window alone.
         if (list->rows.size() == rows) {
             TS_TickChangedNothing();
+        } else {
+            TS_TickChangedItsWindowOnly();
         }
         // Until the next query or deadline, only an answer gives the search work.
         TS_TickerIdleFor(NET_SearchNextDeadline(), NET_SearchSocket());
         return;
     }
     // Idle again: the desktop goes back to waiting for input alone.
+    TS_TickChangedItsWindowOnly();
     TS_SetWindowTicker(list->window, nullptr, nullptr, 0);
     if (list->listed == 0) {
         TS_AddAllToTable(list->results, TS_CELL_EMPTY,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "textscreen/draw.h"
@@ -25,6 +26,15 @@ struct Desktop {
     const TsWindow* ticker_owner = nullptr;
     // Set by the ticker of the last wait when it changed nothing.
     bool quiet_tick = false;
+    // Set by the ticker of the last wait when what it changed lies in its own window alone,
+    // which was then window ticking.
+    bool own_window_tick = false;
+    const TsWindow* ticking = nullptr;
+    // The screen under the top window as the last full paint left it, for rounds in which
+    // only the top window changed: valid while the same windows are open, the title the same.
+    std::uint8_t underlay[TS_SCREEN_W * TS_SCREEN_H * 2] = {};
+    bool underlay_valid = false;
+    unsigned underlay_stack = 0;
     // What the ticker of the last wait said it waits for.
     bool idle_set = false;
     // When it has work again by the clock (TS_Now), unless it waits for input alone.
@@ -71,6 +81,7 @@ void DropTickerOf(TsWindow* window) {
 } // namespace
 
 void TS_ChangeDesktopTitle(const char* text) {
+    desktop.underlay_valid = false;
     desktop.title = text != nullptr ? text : "";
     TS_ApplyWindowTitle(desktop.title.c_str());
 }
@@ -93,11 +104,19 @@ void TS_TickChangedNothing() {
     desktop.quiet_tick = true;
 }
 
+void TS_TickChangedItsWindowOnly() {
+    desktop.own_window_tick = true;
+}
+
 void TS_SetWindowEventHook(TsWindow* window, TsEventHook hook, void* user_data) {
     TS_SetOwnedEventHook(window, hook, user_data);
 }
 
-void TS_PaintDesktop() {
+namespace {
+
+// Everything under the top window: the background, the title and status lines and the windows
+// below it.
+void PaintUnderlay() {
     TS_ResetClip();
     std::uint8_t* cells = TS_CellBuffer();
     for (int row = 0; row < TS_SCREEN_H; ++row) {
@@ -116,8 +135,36 @@ void TS_PaintDesktop() {
     if (top != nullptr && !top->help_link.empty()) {
         PaintHelpIndicator();
     }
-    for (int i = 0; i < TS_WindowCount(); ++i) {
+    for (int i = 0; i + 1 < TS_WindowCount(); ++i) {
         TS_PaintWindow(TS_WindowAt(i));
+    }
+}
+
+// Whether the last full paint's underlay still shows what is under the top window, after a
+// round whose ticker changed only its own window.
+bool UnderlayStillHolds() {
+    return desktop.own_window_tick && desktop.underlay_valid &&
+           desktop.underlay_stack == TS_WindowStackChanges() && TS_WindowCount() > 0 &&
+           desktop.ticking == TS_TopWindow();
+}
+
+// The top window alone over the underlay kept from the last full paint.
+void PaintTopWindowOnly() {
+    std::memcpy(TS_CellBuffer(), desktop.underlay, sizeof desktop.underlay);
+    TS_ResetClip();
+    TS_PaintWindow(TS_TopWindow());
+    TS_PresentScreen();
+}
+
+} // namespace
+
+void TS_PaintDesktop() {
+    PaintUnderlay();
+    std::memcpy(desktop.underlay, TS_CellBuffer(), sizeof desktop.underlay);
+    desktop.underlay_valid = true;
+    desktop.underlay_stack = TS_WindowStackChanges();
+    if (TS_WindowCount() > 0) {
+        TS_PaintWindow(TS_TopWindow());
     }
     TS_PresentScreen();
 }
@@ -142,9 +189,13 @@ int TS_DesktopStep() {
         return 0;
     }
     const bool quiet = desktop.quiet_tick && !had_input;
+    const bool top_only = !had_input && UnderlayStillHolds();
     desktop.quiet_tick = false;
+    desktop.own_window_tick = false;
     if (quiet) {
         TS_PresentScreen();
+    } else if (top_only) {
+        PaintTopWindowOnly();
     } else {
         TS_PaintDesktop();
     }
@@ -161,6 +212,8 @@ void TS_TickerIdleFor(int delay_ms, PlSocket socket) {
 
 void TS_DesktopWait() {
     desktop.quiet_tick = false;
+    desktop.own_window_tick = false;
+    desktop.ticking = desktop.ticker_owner;
     if (desktop.ticker != nullptr) {
         if (desktop.idle_set) {
             desktop.idle_set = false;

@@ -16,6 +16,10 @@ void TS_SetTicker(TsTicker ticker, void* user_data, int period_ms);
 // only presents what is drawn already (a blink phase, an exposed window) and lays out and paints
 // no window again.
 void TS_TickChangedNothing();
+// Called by a window's ticker whose changes all lie in that window: unless input arrives, the
+// round after it paints that window alone over what the last full paint left under it, as long
+// as it is the top window and no window has opened or closed since.
+void TS_TickChangedItsWindowOnly();
 // Called by a ticker as it returns: it has nothing to do for delay_ms from now (-1: until input
 // or the socket) unless the socket (PL_NO_SOCKET for none) can be read, so the next wait sleeps
 // until then instead of for the period (and not at all when that time has passed by then).

@@ -143,6 +143,7 @@ int WindowMouseInput(TsWindow* window, int key) {
 struct WindowStack {
     TsWindow* windows[TS_MAX_WINDOWS] = {};
     int count = 0;
+    unsigned changes = 0;
 };
 
 WindowStack stack;
@@ -161,6 +162,7 @@ void TS_PushWindow(TsWindow* window) {
     TS_SetTopWidgetQuery(TopWidget);
     TS_ChangeFocus(TS_TopWindow(), 0);
     stack.windows[stack.count++] = window;
+    ++stack.changes;
     TS_ChangeFocus(window, 1);
 }
 
@@ -168,6 +170,7 @@ void TS_UnstackWindow(TsWindow* window) {
     TS_ChangeFocus(window, 0);
     TsWindow** end = std::remove(stack.windows, stack.windows + stack.count, window);
     stack.count = static_cast<int>(end - stack.windows);
+    ++stack.changes;
     if (unstack_hook != nullptr) {
         unstack_hook(window);
     }
@@ -181,6 +184,10 @@ TsWindow* TS_TopWindow() {
 
 int TS_WindowCount() {
     return stack.count;
+}
+
+unsigned TS_WindowStackChanges() {
+    return stack.changes;
 }
 
 TsWindow* TS_WindowAt(int index) {

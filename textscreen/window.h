@@ -69,6 +69,8 @@ void TS_PushWindow(TsWindow* window);
 void TS_UnstackWindow(TsWindow* window);
 TsWindow* TS_TopWindow();
 int TS_WindowCount();
+// Changes whenever a window is pushed onto the stack or taken off it.
+unsigned TS_WindowStackChanges();
 // The index-th open window from the bottom (0 <= index < TS_WindowCount()).
 TsWindow* TS_WindowAt(int index);
 // Called with each window that leaves the stack, once it has lost the focus, so that the layer

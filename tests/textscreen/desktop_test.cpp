@@ -229,6 +229,113 @@ TEST_F(DesktopTest, ATickThatChangedNothingIsNotPaintedAgain) {
     }
 }
 
+// A list window's ticker: adds a row to its own table and says that it changed nothing else.
+// With a window to move, it moves it to and fro as well.
+struct GrowingList {
+    TsTable* rows = nullptr;
+    int added = 0;
+    bool declares = true;
+    TsWindow* moves = nullptr;
+};
+void AddListRow(void* data) {
+    auto* list = static_cast<GrowingList*>(data);
+    const std::string text = "row " + std::to_string(++list->added);
+    TS_AddToTable(list->rows, TS_CreateLabel(text.c_str()));
+    if (list->moves != nullptr) {
+        TS_PositionWindow(list->moves, TS_ALIGN_START, TS_ALIGN_START, 20 + list->added % 2 * 12,
+                          4 + list->added % 3);
+    }
+    if (list->declares) {
+        TS_TickChangedItsWindowOnly();
+    }
+}
+
+bool ScreenShows(const std::string& text) {
+    return ScreenRect(0, 0, TS_SCREEN_W, TS_SCREEN_H).find(text) != std::string::npos;
+}
+
+// A round whose ticker changed only its own window paints that window over what the last full
+// paint left under it: a change below it made behind the desktop's back stays unseen then, and
+// shows whenever anything else could have changed the screen.
+TEST_F(DesktopTest, ATickInItsOwnWindowRepaintsThatWindowAlone) {
+    enum Before { NOTHING, KEY_PRESSED, WINDOW_OPENED_AND_CLOSED, TITLE_CHANGED, NOT_ON_TOP };
+    const struct {
+        const char* what;
+        bool declares;
+        Before before;
+        bool below_repainted;
+    } cases[] = {
+        {"declared tick", true, NOTHING, false},
+        {"tick that does not say", false, NOTHING, true},
+        {"key with the tick", true, KEY_PRESSED, true},
+        {"a window came and went", true, WINDOW_OPENED_AND_CLOSED, true},
+        {"the title changed", true, TITLE_CHANGED, true},
+        {"the ticking window is not on top", true, NOT_ON_TOP, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TsWindow* below = TS_OpenWindow("Below");
+        TS_PositionWindow(below, TS_ALIGN_START, TS_ALIGN_START, 2, 2);
+        TsWidget* note = TS_CreateLabel("old note");
+        TS_AddToTable(below, note);
+        TsWindow* list_window = TS_OpenWindow("List");
+        TS_PositionWindow(list_window, TS_ALIGN_START, TS_ALIGN_START, 30, 8);
+        GrowingList list{TS_NewTable(1), 0, c.declares, nullptr};
+        TS_AddToTable(list_window, list.rows);
+        TS_SetWindowTicker(list_window, AddListRow, &list, 1);
+        TsWindow* cover = nullptr;
+        if (c.before == NOT_ON_TOP) {
+            cover = TS_OpenWindow("Cover");
+            TS_PositionWindow(cover, TS_ALIGN_START, TS_ALIGN_START, 60, 2);
+        }
+        TS_DesktopStep();
+        TS_ChangeLabelText(note, "new note");
+        if (c.before == KEY_PRESSED) {
+            PushKey(SDL_SCANCODE_A);
+        } else if (c.before == WINDOW_OPENED_AND_CLOSED) {
+            TS_DismissWindow(TS_OpenWindow("Passing"));
+        } else if (c.before == TITLE_CHANGED) {
+            TS_ChangeDesktopTitle("Another title");
+        }
+        TS_DesktopWait();
+        TS_DesktopStep();
+        EXPECT_TRUE(ScreenShows("row 1"));
+        EXPECT_EQ(ScreenShows("new note"), c.below_repainted);
+        if (cover != nullptr) {
+            TS_DismissWindow(cover);
+        }
+        TS_DismissWindow(list_window);
+        TS_DismissWindow(below);
+        TS_ChangeDesktopTitle("");
+    }
+}
+
+// Painted alone over the kept underlay, the ticking window and all around it are exactly what a
+// full paint gives, also as the window grows and moves over what was under it.
+TEST_F(DesktopTest, TheWindowPaintedAloneMatchesAFullPaint) {
+    TsWindow* below = TS_OpenWindow("Below");
+    TS_PositionWindow(below, TS_ALIGN_START, TS_ALIGN_START, 2, 2);
+    for (int i = 0; i < 8; ++i) {
+        TS_AddToTable(below, TS_CreateButton("A button of the window below"));
+    }
+    TsWindow* list_window = TS_OpenWindow("List");
+    TS_PositionWindow(list_window, TS_ALIGN_START, TS_ALIGN_START, 20, 4);
+    GrowingList list{TS_NewTable(1), 0, true, list_window};
+    TS_AddToTable(list_window, list.rows);
+    TS_SetWindowTicker(list_window, AddListRow, &list, 1);
+    TS_DesktopStep();
+    for (int round = 0; round < 6; ++round) {
+        TS_DesktopWait();
+        TS_DesktopStep();
+        const std::string alone = ScreenRect(0, 0, TS_SCREEN_W, TS_SCREEN_H);
+        TS_PaintDesktop();
+        EXPECT_EQ(alone, ScreenRect(0, 0, TS_SCREEN_W, TS_SCREEN_H)) << "round " << round;
+    }
+    EXPECT_TRUE(ScreenShows("row 6"));
+    TS_DismissWindow(list_window);
+    TS_DismissWindow(below);
+}
+
 TEST_F(DesktopTest, TheWaitEndsWhenInputArrives) {
     TS_OpenWindow("Waiting");
     PushKey(SDL_SCANCODE_A);
