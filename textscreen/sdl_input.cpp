@@ -168,6 +168,9 @@ int SdlWatchEvents(void*, SDL_Event* event) {
     case SDL_RENDER_TARGETS_RESET:
         screen.spoiled = true;
         break;
+    case SDL_KEYMAPCHANGED:
+        screen.key_names.clear();
+        break;
     case SDL_RENDER_DEVICE_RESET:
         // The renderer's textures are lost: make ours again.
         screen.texture_stale = true;
@@ -282,9 +285,19 @@ bool SdlPlatformKeyName(int key, char* buffer, std::size_t size) {
     if (scancode < 0) {
         return false;
     }
-    // SDL's name lives in a shared buffer: copy it before anything else asks.
-    const SDL_Keycode sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
-    M_CopyBounded(buffer, SDL_GetKeyName(sym), size);
+    // Kept only while the window is open, where a change of layout is heard.
+    auto known = screen.key_names.find(scancode);
+    if (known == screen.key_names.end() || screen.window == nullptr) {
+        // SDL's name lives in a shared buffer: copy it before anything else asks.
+        const SDL_Keycode sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+        const char* name = SDL_GetKeyName(sym);
+        if (screen.window == nullptr) {
+            M_CopyBounded(buffer, name, size);
+            return true;
+        }
+        known = screen.key_names.emplace(scancode, name).first;
+    }
+    M_CopyBounded(buffer, known->second.c_str(), size);
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "textscreen/backend.h"
@@ -52,6 +54,9 @@ struct SdlScreen {
     // The event queue holds what the system had sent when the last wait ended, so reading it
     // need not pump the system's events again until it has once been read empty.
     bool queue_current = false;
+    // The system's names of keys asked for so far (every frame names a window's action keys),
+    // forgotten when the keyboard layout changes.
+    std::unordered_map<int, std::string> key_names;
 };
 
 // Zeroed (as SdlScreen{}) whenever the screen closes.
