@@ -84,10 +84,31 @@ void BM_UnchangedFrame(benchmark::State& state) {
     }
 }
 
+// A list's page turned: the rows of a pane inside the busy screen change, the rest stays, as at
+// each Page Down through a long list.
+void BM_PageFrame(benchmark::State& state) {
+    int page = 0;
+    for (auto _ : state) {
+        PaintBusyScreen(1);
+        ++page;
+        TS_SetBackground(TS_COLOR_BLUE, 0);
+        TS_SetForeground(TS_COLOR_BRIGHT_WHITE);
+        for (int row = 6; row < 21; ++row) {
+            TS_MoveCursor(3, row);
+            char line[128];
+            std::snprintf(line, sizeof line, "%-5d server %-40d %6d ms  Doom  4/8 ", page * 15 + row,
+                          page * 7 + row, (page * 13 + row) % 500);
+            TS_DrawText(line);
+        }
+        TS_PresentScreen();
+    }
+}
+
 constexpr int kRepetitions = 7;
 BENCHMARK(BM_BarePresent)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_PageFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 // Keeps each benchmark's median CPU time so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
