@@ -19,8 +19,9 @@ namespace ost_bench {
 
 // argv[0] a path or a name looked up in PATH; standard input, output and error on /dev/null,
 // and fd3 (when given) as the child's descriptor 3.
+// Output goes nowhere; with errors_to, the standard error goes to that file.
 inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                   int fd3 = -1) {
+                   int fd3 = -1, const char* errors_to = nullptr) {
     std::vector<char*> args;
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
@@ -38,7 +39,8 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
         posix_spawn_file_actions_adddup2(&actions, fd3, 3);
     }
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors_to != nullptr ? errors_to : "/dev/null",
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), envp.data()) != 0) {
         pid = -1;

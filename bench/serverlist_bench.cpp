@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -106,8 +107,9 @@ class Session {
         display_ = std::string(":") + std::to_string(std::atoi(number));
 
         const fs::path bench_dir = fs::path(PL_OwnExecutablePath()).parent_path();
+        const std::string program_errors = (root_ / "program.err").string();
         program_ = Spawn({(bench_dir.parent_path() / "ostrelind-setup").string(), "-game", "doom"},
-                         Environment());
+                         Environment(), -1, program_errors.c_str());
         if (program_ < 0) {
             *error = "the program did not start";
             return false;
@@ -120,7 +122,21 @@ class Session {
                          " 2>/dev/null); do [ -n \"$(xdotool getwindowname $w 2>/dev/null)\" ] "
                          "&& echo $w && exit; done; sleep 0.05; done'");
         if (window_.empty()) {
-            *error = "the program's window did not appear";
+            // What became of the program, for whoever meets this.
+            int status = 0;
+            const pid_t ended = waitpid(program_, &status, WNOHANG);
+            std::string fate = ended == 0 ? "it still runs" : "it ended";
+            if (ended == program_) {
+                program_ = -1;
+                fate += WIFEXITED(status) ? " with status " + std::to_string(WEXITSTATUS(status))
+                                          : " by signal " + std::to_string(WTERMSIG(status));
+            }
+            std::ifstream errors(program_errors);
+            std::string said((std::istreambuf_iterator<char>(errors)),
+                             std::istreambuf_iterator<char>());
+            said = said.substr(said.size() > 600 ? said.size() - 600 : 0);
+            *error = "the program's window did not appear (" + fate + "); its errors: " +
+                     (said.empty() ? "none" : said);
             return false;
         }
         Output("xdotool windowfocus --sync " + window_);
