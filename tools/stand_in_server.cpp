@@ -28,6 +28,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -339,12 +340,23 @@ int main(int argc, char** argv) {
     std::printf("\n");
     std::fflush(stdout);
 
-    std::vector<pollfd> watched;
-    for (int fd : servers) {
-        watched.push_back({fd, POLLIN, 0});
-    }
+    // Every socket in one epoll set: a datagram wakes the loop at the same cost whatever the
+    // number of servers, as separate machines would each answer alike.
+    std::vector<int> watched = servers;
     if (listener >= 0) {
-        watched.push_back({listener, POLLIN, 0});
+        watched.push_back(listener);
+    }
+    const int ready_set = epoll_create1(EPOLL_CLOEXEC);
+    if (ready_set < 0) {
+        Fail("no epoll set", "");
+    }
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        epoll_event watch{};
+        watch.events = EPOLLIN;
+        watch.data.u64 = i;
+        if (epoll_ctl(ready_set, EPOLL_CTL_ADD, watched[i], &watch) != 0) {
+            Fail("cannot watch a socket", "");
+        }
     }
     const Bytes record = ServerRecord(options);
     std::vector<std::string> entries = options.entries;
@@ -363,17 +375,14 @@ int main(int argc, char** argv) {
                                            .count()) +
                       1;
         }
-        if (poll(watched.data(), watched.size(), timeout) <= 0) {
-            continue;
-        }
-        for (std::size_t i = 0; i < watched.size(); ++i) {
-            if ((watched[i].revents & POLLIN) == 0) {
-                continue;
-            }
+        epoll_event ready[64];
+        const int count = epoll_wait(ready_set, ready, 64, timeout);
+        for (int r = 0; r < count; ++r) {
+            const int fd = watched[ready[r].data.u64];
             char buffer[2048];
             sockaddr_in from{};
             socklen_t size = sizeof from;
-            const ssize_t got = recvfrom(watched[i].fd, buffer, sizeof buffer, 0,
+            const ssize_t got = recvfrom(fd, buffer, sizeof buffer, MSG_DONTWAIT,
                                          reinterpret_cast<sockaddr*>(&from), &size);
             if (got < 2) {
                 continue;
@@ -388,7 +397,7 @@ int main(int argc, char** argv) {
                 std::fflush(log);
             }
             // Answers leave from the server's own socket, even for a broadcast query.
-            const int reply_fd = watched[i].fd == listener ? servers[0] : watched[i].fd;
+            const int reply_fd = fd == listener ? servers[0] : fd;
             std::vector<Bytes> answer;
             if (options.master && type == TYPE_REGISTER) {
                 const std::string text = Describe(from);
