@@ -96,8 +96,8 @@ void BM_PageFrame(benchmark::State& state) {
         for (int row = 6; row < 21; ++row) {
             TS_MoveCursor(3, row);
             char line[128];
-            std::snprintf(line, sizeof line, "%-5d server %-40d %6d ms  Doom  4/8 ", page * 15 + row,
-                          page * 7 + row, (page * 13 + row) % 500);
+            std::snprintf(line, sizeof line, "%-5d server %-40d %6d ms  Doom  4/8 ",
+                          page * 15 + row, page * 7 + row, (page * 13 + row) % 500);
             TS_DrawText(line);
         }
         TS_PresentScreen();

@@ -135,8 +135,8 @@ class Session {
             std::string said((std::istreambuf_iterator<char>(errors)),
                              std::istreambuf_iterator<char>());
             said = said.substr(said.size() > 600 ? said.size() - 600 : 0);
-            *error = "the program's window did not appear (" + fate + "); its errors: " +
-                     (said.empty() ? "none" : said);
+            *error = "the program's window did not appear (" + fate +
+                     "); its errors: " + (said.empty() ? "none" : said);
             return false;
         }
         Output("xdotool windowfocus --sync " + window_);

@@ -316,8 +316,8 @@ SDL_Surface* DirectSurface() {
 // The frame straight into the window's surface: the changed cells alone, and only their area
 // sent to the display, while the surface still holds the last frame; otherwise all of it.
 bool PresentDirect(SDL_Surface* target, const TsCellChanges& changes) {
-    const bool whole = screen.spoiled || target != screen.window_surface ||
-                       screen.colors_stale || screen.colors_format != target->format->format;
+    const bool whole = screen.spoiled || target != screen.window_surface || screen.colors_stale ||
+                       screen.colors_format != target->format->format;
     if (!whole && changes.count == 0) {
         return false;
     }
@@ -338,8 +338,8 @@ bool PresentDirect(SDL_Surface* target, const TsCellChanges& changes) {
     }
     {
         SurfaceLock lock(target);
-        std::uint8_t* origin = static_cast<std::uint8_t*>(target->pixels) + oy * target->pitch +
-                               ox * 4;
+        std::uint8_t* origin =
+            static_cast<std::uint8_t*>(target->pixels) + oy * target->pitch + ox * 4;
         if (whole) {
             ConvertSurfaceInto(origin, target->pitch);
         } else {
