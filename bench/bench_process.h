@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -47,6 +48,24 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
     }
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+// The display number an X server started with -displayfd writes to fd, read to the end of its
+// line: the server writes the number and the newline apart, and dies if the pipe is closed in
+// between. -1 when the server ends without a number.
+inline int ReadDisplayNumber(int fd) {
+    std::string text;
+    for (char c = 0;;) {
+        const ssize_t got = read(fd, &c, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0 || c == '\n') {
+            break;
+        }
+        text += c;
+    }
+    return text.empty() ? -1 : std::atoi(text.c_str());
 }
 
 // The exit status, or -1 for a signal.

@@ -93,18 +93,18 @@ class Session {
             *error = "no pipe";
             return false;
         }
+        const std::string xvfb_errors = (root_ / "xvfb.err").string();
         xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
                        "-nolock"},
-                      Environment(), fds[1]);
+                      Environment(), fds[1], xvfb_errors.c_str());
         close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = xvfb_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+        const int number = xvfb_ > 0 ? ost_bench::ReadDisplayNumber(fds[0]) : -1;
         close(fds[0]);
-        if (got <= 0) {
+        if (number < 0) {
             *error = "Xvfb did not start";
             return false;
         }
-        display_ = std::string(":") + std::to_string(std::atoi(number));
+        display_ = std::string(":") + std::to_string(number);
 
         const fs::path bench_dir = fs::path(PL_OwnExecutablePath()).parent_path();
         const std::string program_errors = (root_ / "program.err").string();
@@ -122,21 +122,10 @@ class Session {
                          " 2>/dev/null); do [ -n \"$(xdotool getwindowname $w 2>/dev/null)\" ] "
                          "&& echo $w && exit; done; sleep 0.05; done'");
         if (window_.empty()) {
-            // What became of the program, for whoever meets this.
-            int status = 0;
-            const pid_t ended = waitpid(program_, &status, WNOHANG);
-            std::string fate = ended == 0 ? "it still runs" : "it ended";
-            if (ended == program_) {
-                program_ = -1;
-                fate += WIFEXITED(status) ? " with status " + std::to_string(WEXITSTATUS(status))
-                                          : " by signal " + std::to_string(WTERMSIG(status));
-            }
-            std::ifstream errors(program_errors);
-            std::string said((std::istreambuf_iterator<char>(errors)),
-                             std::istreambuf_iterator<char>());
-            said = said.substr(said.size() > 600 ? said.size() - 600 : 0);
-            *error = "the program's window did not appear (" + fate +
-                     "); its errors: " + (said.empty() ? "none" : said);
+            // What became of the program and the X server, for whoever meets this.
+            *error = "the program's window did not appear; the program " +
+                     Fate(program_, program_errors) + "; Xvfb on " + display_ + " " +
+                     Fate(xvfb_, xvfb_errors);
             return false;
         }
         Output("xdotool windowfocus --sync " + window_);
@@ -213,6 +202,24 @@ class Session {
     }
 
   private:
+    // Whether the child still runs or how it ended, and the end of its error output; a child
+    // that ended is reaped.
+    static std::string Fate(pid_t& child, const std::string& errors_path) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        std::string fate = ended == 0 ? "still runs" : "ended";
+        if (ended == child) {
+            child = -1;
+            fate += WIFEXITED(status) ? " with status " + std::to_string(WEXITSTATUS(status))
+                                      : " by signal " + std::to_string(WTERMSIG(status));
+        }
+        std::ifstream errors(errors_path);
+        std::string said((std::istreambuf_iterator<char>(errors)),
+                         std::istreambuf_iterator<char>());
+        said = said.substr(said.size() > 600 ? said.size() - 600 : 0);
+        return fate + ", its errors: " + (said.empty() ? "none" : "\n" + said);
+    }
+
     std::vector<std::string> Environment() const {
         std::vector<std::string> env;
         for (char** entry = environ; *entry != nullptr; ++entry) {

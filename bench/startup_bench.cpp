@@ -4,7 +4,7 @@
 // on that display and on SDL's dummy driver (with resident memory at the start and the end).
 // Both run as whole processes, on a private Xvfb display when Xvfb is there (else on SDL's
 // dummy driver), with a preloaded probe that notes (and may end the process at) the first
-// SDL_RenderPresent.
+// SDL_RenderPresent or window-surface update.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -37,6 +37,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kIdleTime = std::chrono::seconds(10);
 
+using ost_bench::ReadDisplayNumber;
 using ost_bench::Spawn;
 using ost_bench::Wait;
 
@@ -179,16 +180,15 @@ class Harness {
             {"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
             {}, fds[1]);
         close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = xvfb_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+        const int number = xvfb_ > 0 ? ReadDisplayNumber(fds[0]) : -1;
         close(fds[0]);
-        if (got <= 0) {
+        if (number < 0) {
             return;
         }
         // Formatted apart and moved in: GCC 12's -O3 overlap check misreads a short literal
         // assigned or prepended to a std::string here.
         char name[24];
-        std::snprintf(name, sizeof name, ":%d", std::atoi(number));
+        std::snprintf(name, sizeof name, ":%d", number);
         display_ = std::string(name);
         driver_ = "x11 (Xvfb " + display_ + ")";
     }
