@@ -18,9 +18,9 @@
 
 namespace ost_bench {
 
-// argv[0] a path or a name looked up in PATH; standard input, output and error on /dev/null,
-// and fd3 (when given) as the child's descriptor 3.
-// Output goes nowhere; with errors_to, the standard error goes to that file.
+// argv[0] a path or a name looked up in PATH; standard input, output and error on /dev/null
+// (the error in the file errors_to when given), and fd3 (when given) as the child's
+// descriptor 3.
 inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                    int fd3 = -1, const char* errors_to = nullptr) {
     std::vector<char*> args;
