@@ -245,9 +245,7 @@ bool MakeTexture() {
     screen.texture_opaque = blend == SDL_BLENDMODE_NONE;
     // The software renderer locks straight into the texture's own pixels, so a locked
     // rectangle keeps what it showed; the others give a buffer to fill.
-    SDL_RendererInfo info;
-    screen.lock_keeps_pixels = SDL_GetRendererInfo(screen.renderer, &info) == 0 &&
-                               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    screen.lock_keeps_pixels = screen.renders_to_window;
     MapColors(screen.texture_format);
     ConvertWholeSurface();
     return true;
